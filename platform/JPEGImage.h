@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/Graphics.h"
+#include "platform/JpegDecoder.h"
+
+#include <QImage>
+#include <QSize>
+#include <string>
+#include <vector>
+
+// A JPEG picture held as its file's bytes. Loading reads only the header; the picture is decoded when
+// drawn, at the smallest DCT scale that covers the drawn size, so a hover preview of a camera file
+// decodes an eighth of it.
+class TJPEGImage : public TGraphic {
+public:
+    // Reads the whole file, so the picture still draws after the file is moved or deleted.
+    // An empty file is an empty picture; a file that cannot be read raises EFOpenError and data that
+    // is not a JPEG raises EJPEGError. On failure the image keeps what it had.
+    void LoadFromFile(const std::string& fileName);
+
+    int Width() const override { return FSize.width; }
+    int Height() const override { return FSize.height; }
+
+    // Draws at dest's size, smoothly scaled unless that is the natural size. The bitmap is kept, so
+    // drawing again at the same size decodes nothing.
+    void Draw(QPainter& painter, const QRect& dest) override;
+
+    // The bitmap kept from the last draw, at the size drawn; null before the first draw.
+    const QImage& Bitmap() const { return FBitmap; }
+
+private:
+    QImage Render(QSize size) const;
+
+    std::vector<unsigned char> FData;
+    JpegSize FSize;
+    QImage FBitmap;
+};
