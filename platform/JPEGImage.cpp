@@ -18,7 +18,12 @@ namespace {
     throw EFOpenError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& fileName)
+struct FileBytes {
+    RecycledBuffer buffer;
+    std::size_t size = 0;
+};
+
+FileBytes ReadWholeFile(const std::string& fileName)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -28,14 +33,18 @@ std::vector<unsigned char> ReadWholeFile(const std::string& fileName)
         ~FileCloser() { ::close(fd); }
     } closer{fd};
 
-    std::vector<unsigned char> bytes;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && status.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    const std::size_t expected = ::fstat(fd, &status) == 0 && status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    // One byte more than expected, so that the end shows without a second buffer.
+    FileBytes bytes{RecycledBuffer(expected + 1), 0};
     // Read to the end rather than trust the size: the file may be growing while a camera copies it.
-    unsigned char chunk[1 << 16];
     for (;;) {
-        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (bytes.size == bytes.buffer.Capacity()) {
+            RecycledBuffer larger(2 * bytes.buffer.Capacity());
+            std::memcpy(larger.Data(), bytes.buffer.Data(), bytes.size);
+            bytes.buffer = std::move(larger);
+        }
+        const ssize_t count = ::read(fd, bytes.buffer.Data() + bytes.size, bytes.buffer.Capacity() - bytes.size);
         if (count == 0)
             return bytes;
         if (count < 0) {
@@ -43,17 +52,64 @@ std::vector<unsigned char> ReadWholeFile(const std::string& fileName)
                 continue;
             ThrowFileError("Cannot read file", fileName, errno);
         }
-        bytes.insert(bytes.end(), chunk, chunk + count);
+        bytes.size += static_cast<std::size_t>(count);
     }
+}
+
+// A draft needs no more; a hostile thumbnail may claim any size.
+constexpr long long kLargestDraftPixels = 2'000'000;
+
+// The EXIF thumbnail, if it has a readable header of a sensible size.
+std::optional<ByteRange> UsableThumbnail(const unsigned char* data, std::size_t size)
+{
+    std::optional<ByteRange> thumbnail = FindExifThumbnail(data, size);
+    if (!thumbnail)
+        return std::nullopt;
+    try {
+        const JpegSize thumbnailSize = ReadJpegSize(data + thumbnail->offset, thumbnail->size);
+        if (thumbnailSize.width <= 0 || thumbnailSize.height <= 0
+            || static_cast<long long>(thumbnailSize.width) * thumbnailSize.height > kLargestDraftPixels)
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return thumbnail;
+}
+
+// Decodes at scale into a bitmap whose pixels come from recycled memory and go back to it when the
+// last copy of the image goes.
+QImage DecodeIntoRecycledBitmap(const unsigned char* data, std::size_t size, int scale)
+{
+    QImage decoded;
+    DecodeJpeg(data, size, scale, [&decoded](JpegSize rowsSize) {
+        const qsizetype stride = static_cast<qsizetype>(rowsSize.width) * 4;
+        auto* block = new RecycledBuffer(static_cast<std::size_t>(stride) * rowsSize.height);
+        decoded = QImage(
+            block->Data(), rowsSize.width, rowsSize.height, stride, QImage::Format_RGB32,
+            [](void* kept) { delete static_cast<RecycledBuffer*>(kept); }, block);
+        if (decoded.isNull())
+            delete block;
+        return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
+    });
+    return decoded;
+}
+
+QImage ScaledTo(const QImage& decoded, QSize size)
+{
+    if (decoded.size() == size)
+        return decoded;
+    return decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace
 
 void TJPEGImage::LoadFromFile(const std::string& fileName)
 {
-    std::vector<unsigned char> data = ReadWholeFile(fileName);
-    const JpegSize size = data.empty() ? JpegSize{} : ReadJpegSize(data.data(), data.size());
-    FData = std::move(data);
+    FileBytes bytes = ReadWholeFile(fileName);
+    const JpegSize size = bytes.size == 0 ? JpegSize{} : ReadJpegSize(bytes.buffer.Data(), bytes.size);
+    FThumbnail = UsableThumbnail(bytes.buffer.Data(), bytes.size);
+    FData = std::move(bytes.buffer);
+    FDataSize = bytes.size;
     FSize = size;
     FBitmap = QImage();
 }
@@ -63,21 +119,34 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& dest)
     if (Empty() || dest.isEmpty())
         return;
     if (FBitmap.size() != dest.size()) {
-        FBitmap = QImage();  // let go of the old bitmap before a zoom allocates a large one
+        FBitmap = QImage();  // its memory goes back first, for this very decode when the size is the same
         FBitmap = Render(dest.size());
     }
     painter.drawImage(dest.topLeft(), FBitmap);
 }
 
+bool TJPEGImage::DrawDraft(QPainter& painter, const QRect& dest)
+{
+    if (!FThumbnail || Empty() || dest.isEmpty() || FBitmap.size() == dest.size())
+        return false;
+    const unsigned char* thumbnail = Data() + FThumbnail->offset;
+    try {
+        const int scale = ChooseJpegScale(ReadJpegSize(thumbnail, FThumbnail->size), {dest.width(), dest.height()});
+        QImage decoded;
+        DecodeJpeg(thumbnail, FThumbnail->size, scale, [&decoded](JpegSize rowsSize) {
+            decoded = QImage(rowsSize.width, rowsSize.height, QImage::Format_RGB32);
+            return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
+        }, JpegDamage::Refused);  // a damaged draft would show what the picture is not
+        painter.drawImage(dest.topLeft(), ScaledTo(decoded, dest.size()));
+        return true;
+    } catch (const std::exception&) {
+        FThumbnail.reset();  // the picture itself may still be fine
+        return false;
+    }
+}
+
 QImage TJPEGImage::Render(QSize size) const
 {
-    QImage decoded;
     const int scale = ChooseJpegScale(FSize, {size.width(), size.height()});
-    DecodeJpeg(FData.data(), FData.size(), scale, [&decoded](JpegSize rowsSize) {
-        decoded = QImage(rowsSize.width, rowsSize.height, QImage::Format_RGB32);
-        return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
-    });
-    if (decoded.size() == size)
-        return decoded;
-    return decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return ScaledTo(DecodeIntoRecycledBitmap(Data(), FDataSize, scale), size);
 }
