@@ -10,6 +10,7 @@ constexpr unsigned char kStartOfImage = 0xD8;
 constexpr unsigned char kEndOfImage = 0xD9;
 constexpr unsigned char kStartOfScan = 0xDA;
 constexpr unsigned char kApp1 = 0xE1;
+constexpr unsigned kTagOrientation = 0x0112;
 constexpr unsigned kTagThumbnailOffset = 0x0201;
 constexpr unsigned kTagThumbnailLength = 0x0202;
 constexpr unsigned kTypeShort = 3;
@@ -84,6 +85,14 @@ public:
         return false;
     }
 
+    int Orientation() const
+    {
+        std::uint32_t ifd0 = 0, orientation = 0;
+        if (!Read32(4, ifd0) || !Value(ifd0, kTagOrientation, orientation) || orientation < 1 || orientation > 8)
+            return 1;
+        return static_cast<int>(orientation);
+    }
+
     std::optional<ByteRange> Thumbnail() const
     {
         std::uint32_t ifd0 = 0, ifd1 = 0, offset = 0, length = 0;
@@ -111,7 +120,8 @@ bool IsWholeJpeg(const unsigned char* data, std::size_t size)
     return data[size - 2] == kMarker && data[size - 1] == kEndOfImage;
 }
 
-std::optional<ByteRange> ThumbnailInExifBlock(const unsigned char* data, std::size_t size, std::size_t blockStart)
+// The facts of one APP1 block, or nothing when it is not an EXIF block.
+std::optional<ExifFacts> FactsOfExifBlock(const unsigned char* data, std::size_t size, std::size_t blockStart)
 {
     static constexpr unsigned char kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
     if (size < sizeof kExifHeader || std::memcmp(data, kExifHeader, sizeof kExifHeader) != 0)
@@ -119,33 +129,41 @@ std::optional<ByteRange> ThumbnailInExifBlock(const unsigned char* data, std::si
     Tiff tiff(data + sizeof kExifHeader, size - sizeof kExifHeader);
     if (!tiff.ReadByteOrder())
         return std::nullopt;
+    ExifFacts facts;
+    facts.orientation = tiff.Orientation();
     std::optional<ByteRange> thumbnail = tiff.Thumbnail();
-    if (!thumbnail || !IsWholeJpeg(data + sizeof kExifHeader + thumbnail->offset, thumbnail->size))
-        return std::nullopt;
-    thumbnail->offset += blockStart + sizeof kExifHeader;
-    return thumbnail;
+    if (thumbnail && IsWholeJpeg(data + sizeof kExifHeader + thumbnail->offset, thumbnail->size)) {
+        thumbnail->offset += blockStart + sizeof kExifHeader;
+        facts.thumbnail = thumbnail;
+    }
+    return facts;
 }
 
 }  // namespace
 
-std::optional<ByteRange> FindExifThumbnail(const unsigned char* data, std::size_t size)
+ExifFacts ReadExif(const unsigned char* data, std::size_t size)
 {
     if (size < 4 || data[0] != kMarker || data[1] != kStartOfImage)
-        return std::nullopt;
+        return {};
     std::size_t at = 2;
     for (int segment = 0; segment < kSegmentsLookedAt && at + 4 <= size; ++segment) {
         if (data[at] != kMarker)
-            return std::nullopt;
+            return {};
         const unsigned char marker = data[at + 1];
         if (marker == kStartOfScan || marker == kEndOfImage)
-            return std::nullopt;
+            return {};
         const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];  // counts itself, not the marker
         if (length < 2 || at + 2 + length > size)
-            return std::nullopt;
+            return {};
         if (marker == kApp1)
-            if (std::optional<ByteRange> thumbnail = ThumbnailInExifBlock(data + at + 4, length - 2, at + 4))
-                return thumbnail;
+            if (std::optional<ExifFacts> facts = FactsOfExifBlock(data + at + 4, length - 2, at + 4))
+                return *facts;
         at += 2 + length;
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<ByteRange> FindExifThumbnail(const unsigned char* data, std::size_t size)
+{
+    return ReadExif(data, size).thumbnail;
 }

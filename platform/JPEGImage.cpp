@@ -82,9 +82,8 @@ FileBytes ReadWholeFile(const std::string& fileName)
 constexpr long long kLargestDraftPixels = 2'000'000;
 
 // The EXIF thumbnail, if it has a readable header of a sensible size.
-std::optional<ByteRange> UsableThumbnail(const unsigned char* data, std::size_t size)
+std::optional<ByteRange> UsableThumbnail(const unsigned char* data, std::optional<ByteRange> thumbnail)
 {
-    std::optional<ByteRange> thumbnail = FindExifThumbnail(data, size);
     if (!thumbnail)
         return std::nullopt;
     try {
@@ -123,13 +122,20 @@ QImage ScaledTo(const QImage& decoded, QSize size)
     return decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+JpegSize ToJpegSize(QSize size)
+{
+    return {size.width(), size.height()};
+}
+
 }  // namespace
 
 void TJPEGImage::LoadFromFile(const std::string& fileName)
 {
     FileBytes bytes = ReadWholeFile(fileName);
     const JpegSize size = bytes.size == 0 ? JpegSize{} : ReadJpegSize(bytes.buffer.Data(), bytes.size);
-    FThumbnail = UsableThumbnail(bytes.buffer.Data(), bytes.size);
+    const ExifFacts exif = ReadExif(bytes.buffer.Data(), bytes.size);
+    FThumbnail = UsableThumbnail(bytes.buffer.Data(), exif.thumbnail);
+    FOrientation = exif.orientation;
     FData = std::move(bytes.buffer);
     FDataSize = bytes.size;
     FSize = size;
@@ -152,14 +158,15 @@ bool TJPEGImage::DrawDraft(QPainter& painter, const QRect& dest)
     if (!FThumbnail || Empty() || dest.isEmpty() || FBitmap.size() == dest.size())
         return false;
     const unsigned char* thumbnail = Data() + FThumbnail->offset;
+    const QSize stored = ShownSize(dest.size(), FOrientation);  // the thumbnail is stored as the picture is
     try {
-        const int scale = ChooseJpegScale(ReadJpegSize(thumbnail, FThumbnail->size), {dest.width(), dest.height()});
+        const int scale = ChooseJpegScale(ReadJpegSize(thumbnail, FThumbnail->size), ToJpegSize(stored));
         QImage decoded;
         DecodeJpeg(thumbnail, FThumbnail->size, scale, [&decoded](JpegSize rowsSize) {
             decoded = QImage(rowsSize.width, rowsSize.height, QImage::Format_RGB32);
             return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
         }, JpegDamage::Refused);  // a damaged draft would show what the picture is not
-        painter.drawImage(dest.topLeft(), ScaledTo(decoded, dest.size()));
+        painter.drawImage(dest.topLeft(), Orientated(ScaledTo(decoded, stored), FOrientation));
         return true;
     } catch (const std::exception&) {
         FThumbnail.reset();  // the picture itself may still be fine
@@ -169,6 +176,7 @@ bool TJPEGImage::DrawDraft(QPainter& painter, const QRect& dest)
 
 QImage TJPEGImage::Render(QSize size) const
 {
-    const int scale = ChooseJpegScale(FSize, {size.width(), size.height()});
-    return ScaledTo(DecodeIntoRecycledBitmap(Data(), FDataSize, scale), size);
+    const QSize stored = ShownSize(size, FOrientation);
+    const int scale = ChooseJpegScale(FSize, ToJpegSize(stored));
+    return Orientated(ScaledTo(DecodeIntoRecycledBitmap(Data(), FDataSize, scale), stored), FOrientation);
 }

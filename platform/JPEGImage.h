@@ -2,6 +2,7 @@
 #include "platform/ExifThumbnail.h"
 #include "platform/Graphics.h"
 #include "platform/JpegDecoder.h"
+#include "platform/Orientation.h"
 #include "platform/RecycledBuffer.h"
 
 #include <QImage>
@@ -11,7 +12,8 @@
 
 // A JPEG picture held as its file's bytes. Loading reads only the header; the picture is decoded when
 // drawn, at the smallest DCT scale that covers the drawn size, so a hover preview of a camera file
-// decodes an eighth of it. A camera's EXIF thumbnail, when there is one, gives a draft at once.
+// decodes an eighth of it, and turned once as its EXIF Orientation says. A camera's EXIF thumbnail,
+// when there is one, gives a draft at once.
 class TJPEGImage : public TGraphic {
 public:
     // Reads the whole file, so the picture still draws after the file is moved or deleted.
@@ -20,8 +22,9 @@ public:
     // EJPEGError. On failure the image keeps what it had.
     void LoadFromFile(const std::string& fileName);
 
-    int Width() const override { return FSize.width; }
-    int Height() const override { return FSize.height; }
+    // The size as shown: a portrait shot stored landscape with an EXIF Orientation is portrait here.
+    int Width() const override { return SwapsSides(FOrientation) ? FSize.height : FSize.width; }
+    int Height() const override { return SwapsSides(FOrientation) ? FSize.width : FSize.height; }
 
     // Draws at dest's size, smoothly scaled unless that is the natural size. The bitmap is kept, so
     // drawing again at the same size decodes nothing.
@@ -40,7 +43,8 @@ private:
 
     RecycledBuffer FData;
     std::size_t FDataSize = 0;
-    JpegSize FSize;
+    JpegSize FSize;  // as stored
+    int FOrientation = 1;
     std::optional<ByteRange> FThumbnail;
     QImage FBitmap;
 };

@@ -85,3 +85,30 @@ TEST(ExifThumbnail, ACutFileNeverGivesARangeOutsideIt)
         }
     }
 }
+
+TEST(ExifOrientation, IsReadFromIfd0AndAnythingOutOfRangeIsAsStored)
+{
+    const std::vector<unsigned char> plain = MakeJpeg({.width = 16, .height = 16});
+    for (int value : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        const std::vector<unsigned char> bytes = WithExifOrientation(plain, value);
+        EXPECT_EQ(ReadExif(bytes.data(), bytes.size()).orientation, value);
+    }
+    for (int value : {0, 9, 255, 0xFFFF}) {
+        const std::vector<unsigned char> bytes = WithExifOrientation(plain, value);
+        EXPECT_EQ(ReadExif(bytes.data(), bytes.size()).orientation, 1) << value;
+    }
+    EXPECT_EQ(ReadExif(plain.data(), plain.size()).orientation, 1);
+
+    // With a thumbnail in IFD1, both are found.
+    ExifThumbnailFields fields;
+    const std::vector<unsigned char> both = WithExifThumbnail(plain, MakeJpeg({.width = 8, .height = 8}), &fields, 6);
+    const ExifFacts facts = ReadExif(both.data(), both.size());
+    EXPECT_EQ(facts.orientation, 6);
+    ASSERT_TRUE(facts.thumbnail);
+    EXPECT_EQ(facts.thumbnail->offset, fields.thumbnail);
+
+    // An IFD0 cut short gives no orientation, and reads nothing beyond the block.
+    std::vector<unsigned char> cut = WithExifOrientation(plain, 6);
+    PutLittleEndian32(cut, fields.tiffHeader + 4, 0xFFFFFFF0u);
+    EXPECT_EQ(ReadExif(cut.data(), cut.size()).orientation, 1);
+}

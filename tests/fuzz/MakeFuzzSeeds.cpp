@@ -32,6 +32,9 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
         }
     seeds.emplace_back("exif-thumbnail.jpg",
                        MakeJpeg({.width = 40, .height = 30, .quality = 60, .exifThumbnail = ExifThumbnailSpec{.width = 16, .height = 12}}));
+    seeds.emplace_back("exif-orientation-6-thumbnail.jpg",
+                       MakeJpeg({.width = 40, .height = 24, .quality = 60, .exifThumbnail = ExifThumbnailSpec{.width = 20, .height = 12},
+                                 .orientation = 6}));
     const Bytes photo = MakeJpeg({.width = 48, .height = 32, .quality = 60});
     seeds.emplace_back("truncated-half.jpg", Truncated(photo, photo.size() / 2));
     seeds.emplace_back("truncated-in-tables.jpg", Truncated(photo, 100));

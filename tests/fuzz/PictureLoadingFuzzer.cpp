@@ -1,5 +1,5 @@
 // Any bytes, saved as a .jpg and loaded the way the preview and the zoom window load it: the file is
-// read with its header and any EXIF thumbnail found, then drawn at a preview's size (the thumbnail as
+// read with its header, its EXIF orientation and any EXIF thumbnail found, then drawn at a preview's size (the thumbnail as
 // a draft, then a scaled decode) and at its natural size (a full decode). The platform's exceptions are the only acceptable failures; a crash, a sanitizer
 // report, a leak or a hang is a bug.
 //

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -140,6 +141,37 @@ struct Compressor {
 
 namespace {
 
+Rgb FromHex(std::uint32_t colour)
+{
+    return {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF)};
+}
+
+// Where the stored pixel (x, y) of a w x h frame is shown, as EXIF Orientation turns it.
+std::pair<int, int> ShownAt(int orientation, int x, int y, int w, int h)
+{
+    switch (orientation) {
+    case 2: return {w - 1 - x, y};
+    case 3: return {w - 1 - x, h - 1 - y};
+    case 4: return {x, h - 1 - y};
+    case 5: return {y, x};
+    case 6: return {h - 1 - y, x};
+    case 7: return {h - 1 - y, w - 1 - x};
+    case 8: return {y, w - 1 - x};
+    default: return {x, y};
+    }
+}
+
+Rgb QuadrantColour(const JpegSpec& recipe, int x, int y)
+{
+    const int orientation = recipe.orientation.value_or(1);
+    const auto [shownX, shownY] = ShownAt(orientation, x, y, recipe.width, recipe.height);
+    const bool swapped = orientation >= 5 && orientation <= 8;
+    const int shownWidth = swapped ? recipe.height : recipe.width;
+    const int shownHeight = swapped ? recipe.width : recipe.height;
+    const int quadrant = (shownX * 2 >= shownWidth ? 1 : 0) + (shownY * 2 >= shownHeight ? 2 : 0);
+    return FromHex((*recipe.quadrants)[quadrant]);
+}
+
 void Encode(Compressor& compressor, const JpegSpec& recipe, PhotoPattern& pattern, std::vector<unsigned char>& row)
 {
     jpeg_compress_struct& info = compressor.info;
@@ -160,9 +192,10 @@ void Encode(Compressor& compressor, const JpegSpec& recipe, PhotoPattern& patter
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < recipe.width; ++x) {
-            const Rgb colour = recipe.solid ? Rgb{static_cast<int>(*recipe.solid >> 16 & 0xFF), static_cast<int>(*recipe.solid >> 8 & 0xFF),
-                                                static_cast<int>(*recipe.solid & 0xFF)}
-                                          : pattern.At(x, static_cast<int>(info.next_scanline));
+            const int y = static_cast<int>(info.next_scanline);
+            const Rgb colour = recipe.quadrants ? QuadrantColour(recipe, x, y)
+                               : recipe.solid   ? FromHex(*recipe.solid)
+                                                : pattern.At(x, y);
             Store(colour, recipe.colourSpace, &row[static_cast<std::size_t>(x) * info.input_components]);
         }
         JSAMPROW rowPointer = row.data();
@@ -173,25 +206,38 @@ void Encode(Compressor& compressor, const JpegSpec& recipe, PhotoPattern& patter
 
 }  // namespace
 
-std::vector<unsigned char> MakeJpeg(const JpegSpec& recipe)
+namespace {
+
+// The pixels alone, without any EXIF block.
+std::vector<unsigned char> Encoded(const JpegSpec& recipe)
 {
-    if (recipe.exifThumbnail) {
-        JpegSpec main = recipe;
-        main.exifThumbnail.reset();
-        JpegSpec thumbnail = main;
-        thumbnail.width = recipe.exifThumbnail->width;
-        thumbnail.height = recipe.exifThumbnail->height;
-        thumbnail.progressive = false;
-        if (recipe.exifThumbnail->solid)
-            thumbnail.solid = recipe.exifThumbnail->solid;
-        return WithExifThumbnail(MakeJpeg(main), MakeJpeg(thumbnail));
-    }
     const int width = std::max(0, recipe.width);
     PhotoPattern pattern(width, std::max(0, recipe.height));
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * ComponentsOf(recipe.colourSpace));
     Compressor compressor;
     Encode(compressor, recipe, pattern, row);
     return {compressor.output, compressor.output + compressor.outputSize};
+}
+
+}  // namespace
+
+std::vector<unsigned char> MakeJpeg(const JpegSpec& recipe)
+{
+    if (recipe.exifThumbnail) {
+        // The thumbnail is stored turned as the picture is.
+        JpegSpec thumbnail = recipe;
+        thumbnail.width = recipe.exifThumbnail->width;
+        thumbnail.height = recipe.exifThumbnail->height;
+        thumbnail.progressive = false;
+        if (recipe.exifThumbnail->solid) {
+            thumbnail.solid = recipe.exifThumbnail->solid;
+            thumbnail.quadrants.reset();
+        }
+        return WithExifThumbnail(Encoded(recipe), Encoded(thumbnail), nullptr, recipe.orientation.value_or(1));
+    }
+    if (recipe.orientation)
+        return WithExifOrientation(Encoded(recipe), *recipe.orientation);
+    return Encoded(recipe);
 }
 
 std::vector<unsigned char> Truncated(const std::vector<unsigned char>& jpeg, std::size_t keep)
@@ -251,8 +297,10 @@ void PutLittleEndian32(std::vector<unsigned char>& bytes, std::size_t at, std::u
         bytes.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
 }
 
-std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& jpeg, const std::vector<unsigned char>& thumbnail,
-                                             ExifThumbnailFields* fields)
+namespace {
+
+std::vector<unsigned char> WithExif(const std::vector<unsigned char>& jpeg, int orientation, const std::vector<unsigned char>* thumbnail,
+                                    ExifThumbnailFields* fields)
 {
     if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
         throw std::invalid_argument("Not a JPEG stream");
@@ -262,14 +310,16 @@ std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& j
     std::vector<unsigned char> tiff = {'I', 'I', 42, 0};
     Append32(tiff, ifd0);
     Append16(tiff, 1, false);
-    AppendEntry(tiff, 0x0112, 3, 1);  // orientation: upright
-    Append32(tiff, ifd1);
-    Append16(tiff, 3, false);
-    AppendEntry(tiff, 0x0103, 3, 6);  // compression: JPEG
-    AppendEntry(tiff, 0x0201, 4, thumbnailAt);
-    AppendEntry(tiff, 0x0202, 4, static_cast<std::uint32_t>(thumbnail.size()));
-    Append32(tiff, 0);
-    tiff.insert(tiff.end(), thumbnail.begin(), thumbnail.end());
+    AppendEntry(tiff, 0x0112, 3, static_cast<std::uint32_t>(orientation));
+    Append32(tiff, thumbnail ? ifd1 : 0);
+    if (thumbnail) {
+        Append16(tiff, 3, false);
+        AppendEntry(tiff, 0x0103, 3, 6);  // compression: JPEG
+        AppendEntry(tiff, 0x0201, 4, thumbnailAt);
+        AppendEntry(tiff, 0x0202, 4, static_cast<std::uint32_t>(thumbnail->size()));
+        Append32(tiff, 0);
+        tiff.insert(tiff.end(), thumbnail->begin(), thumbnail->end());
+    }
 
     const std::size_t segmentLength = 2 + 6 + tiff.size();
     if (segmentLength > 0xFFFF)
@@ -287,6 +337,19 @@ std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& j
                    .thumbnailLength = tiffHeader + ifd1 + 2 + 24 + 8,
                    .thumbnail = tiffHeader + thumbnailAt};
     return out;
+}
+
+}  // namespace
+
+std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& jpeg, const std::vector<unsigned char>& thumbnail,
+                                             ExifThumbnailFields* fields, int orientation)
+{
+    return WithExif(jpeg, orientation, &thumbnail, fields);
+}
+
+std::vector<unsigned char> WithExifOrientation(const std::vector<unsigned char>& jpeg, int orientation)
+{
+    return WithExif(jpeg, orientation, nullptr, nullptr);
 }
 
 std::vector<unsigned char> MakePng(int width, int height)

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,11 @@ struct JpegSpec {
     // whose file size is close to a camera's at the same size and quality.
     std::optional<std::uint32_t> solid = std::nullopt;
     std::optional<ExifThumbnailSpec> exifThumbnail = std::nullopt;
+    // Writes an EXIF block whose IFD0 holds this Orientation value (any number, for broken ones).
+    std::optional<int> orientation = std::nullopt;
+    // Four colours 0xRRGGBB for the quadrants of the picture as shown (top-left, top-right, bottom-left,
+    // bottom-right), stored turned as the orientation says; width and height are the stored ones.
+    std::optional<std::array<std::uint32_t, 4>> quadrants = std::nullopt;
 };
 
 std::vector<unsigned char> MakeJpeg(const JpegSpec& recipe);
@@ -52,9 +58,12 @@ struct ExifThumbnailFields {
     std::size_t thumbnail = 0;        // file position of the thumbnail's first byte
 };
 
-// The JPEG with an EXIF block right after its start marker whose IFD1 holds thumbnail.
+// The JPEG with an EXIF block right after its start marker whose IFD1 holds thumbnail and whose IFD0
+// holds orientation.
 std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& jpeg, const std::vector<unsigned char>& thumbnail,
-                                             ExifThumbnailFields* fields = nullptr);
+                                             ExifThumbnailFields* fields = nullptr, int orientation = 1);
+// The JPEG with an EXIF block that holds only the orientation.
+std::vector<unsigned char> WithExifOrientation(const std::vector<unsigned char>& jpeg, int orientation);
 
 void PutLittleEndian32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value);
 
