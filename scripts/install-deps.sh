@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
   trash-cli poppler-utils
+  exfat-fuse exfatprogs ntfs-3g dosfstools fusefat xfsprogs btrfs-progs util-linux
   "$@"
 )
 missing=()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,26 @@ protected:
             return false;
         mounts_.push_back(target);
         return true;
+    }
+
+    // Makes the folder source (a volume mounted elsewhere) appear at Path(relative) too, until the
+    // test ends or UnmountAt(relative).
+    bool BindMount(const std::string& source, const std::string& relative)
+    {
+        const std::string target = Path(relative);
+        std::filesystem::create_directories(target);
+        if (mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        mounts_.push_back(target);
+        return true;
+    }
+
+    void UnmountAt(const std::string& relative)
+    {
+        const auto it = std::find(mounts_.begin(), mounts_.end(), Path(relative));
+        ASSERT_NE(it, mounts_.end()) << relative;
+        EXPECT_EQ(umount2(it->c_str(), 0), 0) << relative << ": " << std::strerror(errno);
+        mounts_.erase(it);
     }
 
     static constexpr const char* kNeedsTmpfs = "needs root to mount a tmpfs as a second filesystem";
