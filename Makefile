@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test sanitized-test bench fuzz clean
+.PHONY: deps configure build run install uninstall package test sanitized-test bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -15,6 +15,22 @@ build: configure
 
 run: build
 	$(BUILD)/picsift
+
+# Installs under PREFIX (staged under DESTDIR, if given); uninstall removes what the last install put there.
+# CMake's own install_manifest.txt will not do for that: a package build rewrites it with the package's files.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt > $(BUILD)/installed-files.txt
+
+uninstall:
+	@[ -f $(BUILD)/installed-files.txt ] || { echo "nothing was installed by make install from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -fv < $(BUILD)/installed-files.txt
+	rm $(BUILD)/installed-files.txt
+
+# A Debian package of the installed files, under /usr, in $(BUILD): picsift_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -29,7 +45,7 @@ sanitized-test: deps
 	@[ -f $(SANITIZED_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	$(SANITIZER_ENV) cmake --build $(SANITIZED_BUILD) -j $(JOBS) --target picsift-tests picsift-qpa-tests
-	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 -E '^e2e\.'
+	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 -E '^(e2e|install)\.'
 
 bench: build
 	$(BUILD)/picsift-bench

@@ -5,6 +5,7 @@ int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
     Application->Initialize();
+    Application->SetDesktopId(PICSIFT_DESKTOP_ID);
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "platform/ErrorReport.h"
@@ -51,6 +52,13 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     SetErrorReporter(ShowErrorBox);
+}
+
+void TApplication::SetDesktopId(const std::string& id)
+{
+    const QString name = QString::fromStdString(id);
+    QGuiApplication::setDesktopFileName(name);
+    QApplication::setWindowIcon(QIcon::fromTheme(name, QIcon(":/icons/" + name + ".svg")));
 }
 
 void TApplication::Run()

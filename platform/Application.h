@@ -15,6 +15,10 @@ public:
     ~TApplication() override;
 
     void Initialize();
+    // The reverse-DNS id the program is installed under. Every window then carries the icon of that name
+    // from the desktop's icon theme, or the copy built into the program (:/icons/ID.svg) where the theme
+    // has none; Wayland compositors match the windows to the desktop file ID.desktop.
+    void SetDesktopId(const std::string& id);
     // Creates a form owned by the application; the first one created is the main form.
     template <class T>
     void CreateForm(T*& reference)

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core
   trash-cli poppler-utils
   exfat-fuse exfatprogs ntfs-3g dosfstools fusefat xfsprogs btrfs-progs util-linux
+  libqt6svg6 librsvg2-bin desktop-file-utils appstream mandoc dpkg-dev
   "$@"
 )
 missing=()
