@@ -13,7 +13,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the tests and benchmarks are built by the targets that run them.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target picsift
 	$(BUILD)/picsift
 
 # Installs under PREFIX (staged under DESTDIR, if given); uninstall removes what the last install put there.

@@ -74,7 +74,7 @@ private:
     int FImageLeft = 0;
     int FImageWidth = 0;
     int FImageHeight = 0;
-    int FLastIndex = 0;
+    int FLastIndex = -1;
     bool FShowJPG = false;
     TAction FAction = taNone;
     SHFILEOPSTRUCT FFileOp{};

@@ -9,7 +9,7 @@
 TDDListBox::TDDListBox(TComponent* AOwner) : TListBox(AOwner)
 {
     SetDirectory("");
-    FLastIndex = 0;
+    FLastIndex = -1;  // nothing shown yet: the first hover over any entry shows it
     FShowJPG = true;
     SetSorted(true);
     SetPopupMenu(BuildPopupMenu());
@@ -25,6 +25,9 @@ void TDDListBox::SetDirectory(const std::string& Value)
 void TDDListBox::LoadDirectory(const std::string& Path)
 {
     Items().Clear();
+    // The entries are new: the one at the position last shown is another photo and must show on hover.
+    // The preview keeps its picture until another is shown.
+    FLastIndex = -1;
     if (Path.empty()) {
         FDirectory.clear();  // no directory yet: an empty list, as after construction
         return;

@@ -1,4 +1,5 @@
 #include "filelist/DDListBox.h"
+#include "filelist/PictureFile.h"
 #include "filelist/PreviewFit.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
@@ -30,7 +31,7 @@ void TDDListBox::ShowPicture(int Index)
     FLastIndex = Index;
     // The file is read once: the picture that gave the size is the one the preview shows.
     TPicture scratch;
-    scratch.LoadFromFile(FDirectory + Items()[Index]);
+    LoadPictureFile(scratch, FDirectory + Items()[Index]);
     FPictureHeight = scratch.Height();
     FPictureWidth = scratch.Width();
     FImage->SetHeight(FImageHeight);
@@ -55,7 +56,7 @@ void TDDListBox::MouseMove(TShiftState Shift, int X, int Y)
     int Index = ItemAtPos({X, Y}, true);
     if (FImage && FShowJPG && Index != -1 && Index != FLastIndex)
         ShowPicture(Index);
-    SetItemIndex(Index);
+    SetItemIndexUnderPointer(Index);
 }
 
 void TDDListBox::Click()

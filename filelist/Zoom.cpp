@@ -1,18 +1,22 @@
 #include "filelist/DDListBox.h"
+#include "filelist/PictureFile.h"
 #include "platform/Image.h"
 #include "platform/NaturalSizeWindow.h"
 #include "windows/ZoomInFm.h"
 
-// Sized from the picture last shown in the preview, so a zoom from the menu with hover preview off
-// gets the size of that picture, not of the current entry's.
+// The window takes the size of the picture it shows, read from the file it loads: the picture last
+// shown in the preview may be another one (with hover preview off the pointer moves the current entry
+// without showing it). A file that fails to load leaves the window as it was.
 void TDDListBox::ZoomIn(TObject*)
 {
     if (!ZoomInFm)
         ZoomInFm = new TZoomInFm(this);
-    CheckNaturalSizeWindow(FPictureWidth, FPictureHeight);
-    ZoomInFm->SetClientWidth(FPictureWidth);
-    ZoomInFm->SetClientHeight(FPictureHeight);
-    ZoomInFm->ImageZm->Picture().LoadFromFile(FDirectory + Items()[ItemIndex()]);
+    TPicture picture;
+    LoadPictureFile(picture, FDirectory + Items()[ItemIndex()]);
+    CheckNaturalSizeWindow(picture.Width(), picture.Height());
+    ZoomInFm->SetClientWidth(picture.Width());
+    ZoomInFm->SetClientHeight(picture.Height());
+    ZoomInFm->ImageZm->Picture().Assign(picture.SharedGraphic());
     ZoomInFm->Show();
 }
 

@@ -52,7 +52,7 @@ int TStrings::Add(const std::string& text)
     for (int* i : {&FOwner.FItemIndex, &FOwner.FAnchor})
         if (*i >= index)
             ++*i;
-    FOwner.FPendingSelectOnly = -1;
+    FOwner.FPendingPress = -1;
     if (FOwner.FUpdateCount == 0)
         FOwner.Changed();
     return index;
@@ -74,7 +74,7 @@ void TStrings::Delete(int index)
     }
     if (FOwner.FAnchor >= index)
         FOwner.FAnchor = std::min(FOwner.FAnchor, count - 1);
-    FOwner.FPendingSelectOnly = -1;
+    FOwner.FPendingPress = -1;
     FOwner.Changed();
 }
 
@@ -166,17 +166,22 @@ void TListBox::Clear()
 {
     FItems.clear();
     FSelected.clear();
-    FItemIndex = FAnchor = FPendingSelectOnly = -1;
+    FItemIndex = FAnchor = FPendingPress = -1;
     ViewOf(*this).verticalScrollBar()->setValue(0);
     Changed();
 }
 
 void TListBox::SetItemIndex(int index)
 {
+    SetItemIndexUnderPointer(index);
+    ShowItem(FItemIndex);
+}
+
+void TListBox::SetItemIndexUnderPointer(int index)
+{
     if (index < -1 || index >= static_cast<int>(FItems.size()))
         index = -1;
     FItemIndex = index;  // in multi-selection mode only the caret: the anchor of Shift-clicks stays
-    ShowItem(index);
     ViewOf(*this).viewport()->update();
 }
 
@@ -212,7 +217,7 @@ void TListBox::SetMultiSelect(bool multiSelect)
     FMultiSelect = multiSelect;
     std::fill(FSelected.begin(), FSelected.end(), 0);
     FAnchor = FItemIndex;
-    FPendingSelectOnly = -1;
+    FPendingPress = -1;
     ViewOf(*this).viewport()->update();
 }
 
@@ -282,10 +287,22 @@ void TListBox::SelectRange(int from, int to, bool keepOthers)
         FSelected[i] = 1;
 }
 
+void TListBox::SelectByPress(int index, TShiftState shift)
+{
+    if (shift.Contains(ssShift))
+        SelectRange(FAnchor, index, shift.Contains(ssCtrl));
+    else if (shift.Contains(ssCtrl))
+        FSelected[index] = !FSelected[index];
+    else
+        SelectOnly(index);
+    if (!shift.Contains(ssShift))
+        FAnchor = index;
+}
+
 void TListBox::UserPress(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick)
 {
     Widget()->setFocus(Qt::MouseFocusReason);
-    FPendingSelectOnly = -1;  // a drag may have taken the release of the press before
+    FPendingPress = -1;  // a drag may have taken the release of the press before
     int index = ItemAtPos({x, y}, true);
     bool changed = false;
     if (button == mbLeft && index >= 0) {
@@ -294,16 +311,14 @@ void TListBox::UserPress(TMouseButton button, TShiftState shift, int x, int y, b
             FItemIndex = index;
         } else {
             std::vector<char> before = FSelected;
-            if (shift.Contains(ssShift))
-                SelectRange(FAnchor, index, shift.Contains(ssCtrl));
-            else if (shift.Contains(ssCtrl))
-                FSelected[index] = !FSelected[index];
-            else if (FSelected[index] && !doubleClick)
-                FPendingSelectOnly = index;  // the press may start dragging the whole selection
-            else
-                SelectOnly(index);
-            if (!shift.Contains(ssShift))
-                FAnchor = index;
+            if (FSelected[index] && !doubleClick) {
+                // The press may start dragging the selection the user sees, whatever keys are held: Shift
+                // and Alt then choose copy or move, and must not first widen or narrow the selection.
+                FPendingPress = index;
+                FPendingPressShift = shift;
+            } else {
+                SelectByPress(index, shift);
+            }
             FItemIndex = index;
             changed = before != FSelected;
         }
@@ -318,11 +333,11 @@ void TListBox::UserPress(TMouseButton button, TShiftState shift, int x, int y, b
 
 void TListBox::UserRelease(int, int)
 {
-    int index = std::exchange(FPendingSelectOnly, -1);
+    int index = std::exchange(FPendingPress, -1);
     if (index < 0 || index >= static_cast<int>(FItems.size()) || !FMultiSelect)
         return;
     std::vector<char> before = FSelected;
-    SelectOnly(index);
+    SelectByPress(index, FPendingPressShift);
     ViewOf(*this).viewport()->update();
     if (before != FSelected)
         Click();

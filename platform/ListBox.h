@@ -37,7 +37,10 @@ public:
     TStrings& Items() { return FStrings; }
     const TStrings& Items() const { return FStrings; }
     int ItemIndex() const { return FItemIndex; }
-    void SetItemIndex(int index);
+    void SetItemIndex(int index);  // scrolls the entry into view
+    // Makes the entry under the pointer current without scrolling: a scroll would put another entry
+    // under the pointer, and the next move would make that one current.
+    void SetItemIndexUnderPointer(int index);
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
     // The number of selected entries; -1 in single-selection mode.
@@ -70,6 +73,7 @@ private:
     void ShowItem(int index);
     void SelectOnly(int index);
     void SelectRange(int from, int to, bool keepOthers);
+    void SelectByPress(int index, TShiftState shift);
     void SortItems();
     void Changed();
 
@@ -78,7 +82,10 @@ private:
     std::vector<char> FSelected;  // used in multi-selection mode
     int FItemIndex = -1;
     int FAnchor = -1;
-    int FPendingSelectOnly = -1;  // a plain press on a selected entry selects it alone on release, unless dragged
+    // A press on a selected entry in multi-selection mode: its selection change waits for the release,
+    // which a drag takes instead.
+    int FPendingPress = -1;
+    TShiftState FPendingPressShift;
     bool FMultiSelect = false;
     bool FSorted = false;
     int FUpdateCount = 0;

@@ -13,7 +13,7 @@ TEST_F(FileList, NewListIsEmptyWithoutDirectory)
     EXPECT_FALSE(left_.list->MultiSelect());
     EXPECT_TRUE(left_.list->ShowJPG());
     EXPECT_EQ(left_.list->Action(), taNone);
-    EXPECT_EQ(left_.list->LastIndex(), 0);
+    EXPECT_EQ(left_.list->LastIndex(), -1);
 }
 
 TEST_F(FileList, ListsJpgFilesOfEveryCaseInNaturalOrder)

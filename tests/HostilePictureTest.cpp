@@ -36,14 +36,16 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The report's own words first; the file it is about after them, where the words do not name it.
 bool IsClearReport(const std::string& message)
 {
     static const std::regex forms(
-        "JPEG error #[0-9]+"
+        "(JPEG error #[0-9]+"
         "|The picture is too large to show \\([0-9]+ \u00d7 [0-9]+ pixels\\)"
         "|Cannot (open|read) file \"[^\"]+\": .+"
         "|The picture .+ is empty\\."
-        "|The file \"[^\"]+\" is too large to be a picture \\(more than 256 MB\\)");
+        "|The file \"[^\"]+\" is too large to be a picture \\(more than 256 MB\\))"
+        "(: /.+\\.jpg)?");
     return std::regex_match(message, forms);
 }
 
@@ -94,8 +96,8 @@ TEST_F(HostilePicture, EachIsShownInPartOrReportedInWords)
     const Bytes small = MakeJpeg({.width = 16, .height = 16});
     const Case cases[] = {
         // Beyond libjpeg's 65,500 a side: the header is refused before anything is allocated.
-        {"claims 65535 x 65535", WithClaimedSize(small, 65535, 65535), 0, "JPEG error #41"},
-        {"claims 65535 x 1", WithClaimedSize(small, 65535, 1), 0, "JPEG error #41"},
+        {"claims 65535 x 65535", WithClaimedSize(small, 65535, 65535), 0, "JPEG error #41: /.+/hostile\\.jpg"},
+        {"claims 65535 x 1", WithClaimedSize(small, 65535, 1), 0, "JPEG error #41: /.+/hostile\\.jpg"},
         {"baseline header over garbage", HeaderOverGarbage(false), 640, nullptr},
         {"progressive header over garbage", HeaderOverGarbage(true), 640, nullptr},
         {"header over nothing but markers", [&] {
@@ -103,7 +105,7 @@ TEST_F(HostilePicture, EachIsShownInPartOrReportedInWords)
              file.insert(file.end(), 5000, 0xFF);
              return file;
          }(), 16, nullptr},
-        {"a PNG", MakePng(30, 20), 0, "JPEG error #53"},
+        {"a PNG", MakePng(30, 20), 0, "JPEG error #53: /.+/hostile\\.jpg"},
         {"no bytes", {}, 0, "The picture .+ is empty\\."},
     };
     int n = 0;

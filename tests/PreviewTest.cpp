@@ -18,8 +18,9 @@ TEST_F(Preview, HoverFitsThePictureAndFollowsThePointer)
     Photo("photos/b.jpg", 480, 640);
     left_.list->SetDirectory(Path("photos"));
 
-    Hover(left_.list, 0);  // the last index starts at 0: the first entry shows nothing yet
-    EXPECT_EQ(Shown(left_.image), nullptr);
+    Hover(left_.list, 0);  // right after start the first entry shows too
+    EXPECT_NE(Shown(left_.image), nullptr);
+    EXPECT_EQ(left_.list->PictureWidth(), 640);
     EXPECT_EQ(left_.list->ItemIndex(), 0);
 
     Hover(left_.list, 1);
@@ -88,7 +89,7 @@ TEST_F(Preview, AFileThatFailsIsReportedOnceAndThePreviewKeepsItsPicture)
 
     Hover(left_.list, 1);
     ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_TRUE(std::regex_match(reports_[0], std::regex("JPEG error #[0-9]+"))) << reports_[0];
+    EXPECT_TRUE(std::regex_match(reports_[0], std::regex("JPEG error #[0-9]+: " + Path("photos/b.jpg")))) << reports_[0];
     EXPECT_EQ(left_.list->ItemIndex(), 2);  // the failed move did not make the entry current
     EXPECT_EQ(Shown(left_.image), before);
     EXPECT_EQ(left_.image->Width(), 144);
@@ -120,7 +121,7 @@ TEST_F(Preview, AnEmptyFileIsReportedAsEmptyWithTheBoxReset)
     }
 }
 
-TEST_F(Preview, ANewDirectoryKeepsThePictureAndTheLastPosition)
+TEST_F(Preview, ANewDirectoryKeepsThePictureUntilTheFirstHoverWhichShowsAnyEntry)
 {
     Photo("one/a.jpg", 64, 48);
     Photo("one/b.jpg", 64, 48);
@@ -131,11 +132,9 @@ TEST_F(Preview, ANewDirectoryKeepsThePictureAndTheLastPosition)
     const TGraphic* before = Shown(left_.image);
     left_.list->SetDirectory(Path("two"));
     EXPECT_EQ(Shown(left_.image), before);
-    Hover(left_.list, 1);  // the position last shown: nothing until another entry was shown
-    EXPECT_EQ(Shown(left_.image), before);
     EXPECT_EQ(left_.list->PictureWidth(), 64);
-    Hover(left_.list, 0);
-    Hover(left_.list, 1);
+    Hover(left_.list, 1);  // the position last shown in the other folder: another photo now
+    EXPECT_NE(Shown(left_.image), before);
     EXPECT_EQ(left_.list->PictureWidth(), 48);
     EXPECT_EQ(left_.image->Width(), 144);
 }

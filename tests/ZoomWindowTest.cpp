@@ -178,9 +178,9 @@ TEST_F(ZoomWindow, HidesAndShowsAgainWhereItWasLeftWithItsPicture)
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-// With hover preview off the pointer makes an entry current without showing it; the zoom then takes
-// the size of the picture shown earlier and draws the current entry's picture unscaled in it.
-TEST_F(ZoomWindow, WithHoverPreviewOffTheWindowHasTheSizeOfThePictureShownEarlier)
+// With hover preview off the pointer makes an entry current without showing it; the zoom still takes
+// the size of the picture it shows, not of the one the preview showed.
+TEST_F(ZoomWindow, WithHoverPreviewOffTheWindowHasTheSizeOfTheCurrentEntrysPicture)
 {
     Photo("photos/a.jpg", 64, 48, kRed);
     Photo("photos/b.jpg", 100, 80, kGreen);
@@ -192,37 +192,36 @@ TEST_F(ZoomWindow, WithHoverPreviewOffTheWindowHasTheSizeOfThePictureShownEarlie
     Hover(left_.list, 0);
     Zoom(left_.list);
     ASSERT_NE(ZoomInFm, nullptr);
-    EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{100, 80}));
+    EXPECT_EQ(left_.list->PictureWidth(), 100);  // the preview's picture stays what it was
+    EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{64, 48}));
     EXPECT_EQ(PictureSizeOf(ZoomInFm), (Size{64, 48}));
     EXPECT_TRUE(Near(PixelOf(ZoomInFm, 1, 1), kRed));
-    EXPECT_TRUE(Near(PixelOf(ZoomInFm, 62, 46), kRed));  // drawn unscaled from the top-left corner
-    EXPECT_FALSE(Near(PixelOf(ZoomInFm, 80, 60), kRed));  // the rest of the window stays empty
+    EXPECT_TRUE(Near(PixelOf(ZoomInFm, 62, 46), kRed));
 
-    left_.list->AutoShowClick(nullptr);
-    ShowEntry(left_.list, 2);
-    left_.list->AutoShowClick(nullptr);
-    Hover(left_.list, 0);
+    Hover(left_.list, 2);
     Zoom(left_.list);
     EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{30, 20}));
-    EXPECT_TRUE(Near(PixelOf(ZoomInFm, 29, 19), kRed));  // cut off at the right and bottom
+    EXPECT_TRUE(Near(PixelOf(ZoomInFm, 28, 18), kBlue));
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-TEST_F(ZoomWindow, AListThatHasShownNothingOpensAnEmptyWindow)
+TEST_F(ZoomWindow, AListThatHasShownNothingZoomsAtThePicturesSize)
 {
     Photo("photos/a.jpg", 64, 48, kRed);
     left_.list->SetDirectory(Path("photos"));
-    Hover(left_.list, 0);  // current, but the first entry is not shown on the first hover
+    left_.list->AutoShowClick(nullptr);
+    Hover(left_.list, 0);  // current, not shown
     Zoom(left_.list);
     ASSERT_NE(ZoomInFm, nullptr);
     EXPECT_TRUE(ZoomInFm->Widget()->isVisible());
-    EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{0, 0}));
+    EXPECT_EQ(left_.list->PictureWidth(), 0);
+    EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{64, 48}));
     EXPECT_EQ(PictureSizeOf(ZoomInFm), (Size{64, 48}));
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 
-// A failed load ends the zoom: the window exists and has its new size, but keeps its old picture and
-// stays hidden if it was.
+// A failed load ends the zoom: the window exists, but keeps its old picture at its size and stays
+// hidden if it was; the report names the file.
 TEST_F(ZoomWindow, AFailedLoadIsReportedAndTheWindowKeepsItsPictureAndVisibility)
 {
     struct Case {
@@ -232,8 +231,8 @@ TEST_F(ZoomWindow, AFailedLoadIsReportedAndTheWindowKeepsItsPictureAndVisibility
     };
     const Case cases[] = {
         {"no current entry", [this] { Hover(left_.list, 7); }, "List index out of bounds (-1)"},
-        {"the file has gone", [this] { std::filesystem::remove(Path("photos/c.jpg")); }, "c.jpg"},
-        {"not a JPEG", [this] { Write(Path("photos/c.jpg"), "not a picture"); }, "JPEG error"},
+        {"the file has gone", [this] { std::filesystem::remove(Path("photos/c.jpg")); }, "Cannot open file"},
+        {"not a JPEG", [this] { Write(Path("photos/c.jpg"), "not a picture"); }, "JPEG error #"},
     };
     for (const Case& c : cases) {
         Photo("photos/a.jpg", 64, 48, kRed);
@@ -251,8 +250,10 @@ TEST_F(ZoomWindow, AFailedLoadIsReportedAndTheWindowKeepsItsPictureAndVisibility
             c.spoil();
             Zoom(left_.list);
             ASSERT_EQ(reports_.size(), 1u) << c.what;
-            EXPECT_NE(reports_[0].find(c.report), std::string::npos) << c.what << ": " << reports_[0];
-            EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{20, 10})) << c.what;
+            EXPECT_EQ(reports_[0].find(c.report), 0u) << c.what << ": " << reports_[0];
+            if (c.report[0] != 'L')  // a file was read: the report names it after its own words
+                EXPECT_NE(reports_[0].find(Path("photos/c.jpg")), std::string::npos) << reports_[0];
+            EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{40, 30})) << c.what;
             EXPECT_EQ(PictureSizeOf(ZoomInFm), (Size{40, 30})) << c.what;
             EXPECT_EQ(ZoomInFm->Widget()->isVisible(), !hidden) << c.what;
             Photo("photos/c.jpg", 20, 10, kGreen);
