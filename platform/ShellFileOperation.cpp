@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include "platform/CopyIntoPlace.h"
 #include "platform/DirectorySync.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileOperationDelay.h"
 #include "platform/FileOperationError.h"
+#include "platform/KeepWindowsAlive.h"
 #include "platform/PathNames.h"
 #include "platform/PlaceAtDestination.h"
 #include "platform/Trash.h"
@@ -250,10 +253,17 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
         if (op->fFlags & (FOF_MULTIDESTFILES | FOF_RENAMEONCOLLISION | FOF_WANTMAPPINGHANDLE))
             throw FileOperationError(EINVAL, "unsupported file operation options");
         PlanDestinations(*op, outcomes);
-        for (; current < outcomes.size(); ++current) {
-            Run(op->wFunc, outcomes[current]);
-            outcomes[current].result = FileOperationOutcome::Done;
-        }
+        // Names are resolved and the record is read above, on the calling thread: the work below
+        // sees neither the current folder nor the caller's strings, and the windows stay alive.
+        const UINT operation = op->wFunc;
+        const auto delay = FileOperationDelay();
+        RunKeepingWindowsAlive([&] {
+            for (; current < outcomes.size(); ++current) {
+                std::this_thread::sleep_for(delay);
+                Run(operation, outcomes[current]);
+                outcomes[current].result = FileOperationOutcome::Done;
+            }
+        });
         return 0;
     } catch (const FileOperationError& error) {
         op->fAnyOperationsAborted = true;

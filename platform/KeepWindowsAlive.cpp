@@ -1,0 +1,111 @@
+#include "platform/KeepWindowsAlive.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+// The pause a user does not notice; after it the window must show that it is busy.
+constexpr auto kBusyAfter = std::chrono::milliseconds(200);
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWindow* WindowOf(QObject* receiver)
+{
+    if (auto* window = qobject_cast<QWindow*>(receiver))
+        return window;
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget->window()->windowHandle();
+    return QGuiApplication::focusWindow();  // a shortcut goes to an action of the focused window
+}
+
+// Drops input to the windows that were there when the work began. A window opened meanwhile (a
+// message box from a timer) still takes input, or nobody could close it.
+class InputHold : public QObject {
+public:
+    InputHold() : FHeld(QGuiApplication::topLevelWindows()) { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!IsUserInput(event->type()) || !FHeld.contains(WindowOf(receiver)))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();  // claimed here, so that no shortcut fires and the key press itself is dropped
+        else
+            event->ignore();  // a close asked for is refused
+        return true;
+    }
+
+private:
+    QWindowList FHeld;
+};
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+void RunKeepingWindowsAlive(const std::function<void()>& work)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || QThread::currentThread() != qApp->thread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread worker([&] {
+        task();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (done.wait_for(kBusyAfter) != std::future_status::ready) {
+        InputHold hold;
+        BusyCursor cursor;
+        loop.exec();
+    }
+    worker.join();
+    done.get();
+}
