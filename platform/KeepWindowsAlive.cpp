@@ -4,16 +4,17 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
 #include <future>
-#include <thread>
 
 namespace {
 
 // The pause a user does not notice; after it the window must show that it is busy.
 constexpr auto kBusyAfter = std::chrono::milliseconds(200);
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 bool IsUserInput(QEvent::Type type)
 {
@@ -94,18 +95,21 @@ void RunKeepingWindowsAlive(const std::function<void()>& work)
         work();
         return;
     }
-    QEventLoop loop;
-    std::packaged_task<void()> task(work);
-    std::future<void> done = task.get_future();
-    std::thread worker([&] {
-        task();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    if (done.wait_for(kBusyAfter) != std::future_status::ready) {
-        InputHold hold;
-        BusyCursor cursor;
-        loop.exec();
+    std::future<void> done = std::async(std::launch::async, work);
+    if (done.wait_for(kBusyAfter) == std::future_status::ready) {
+        done.get();
+        return;
     }
-    worker.join();
+    InputHold hold;
+    BusyCursor cursor;
+    QEventLoop loop;
+    // The worker is only asked whether it has ended: it never touches Qt.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    });
+    poll.start(kPollInterval);
+    loop.exec();
     done.get();
 }
