@@ -15,7 +15,20 @@ ID=$1
 deb=$(realpath "$(ls "$2"/picsift_*.deb)")
 WORK=$(mktemp -d /tmp/picsift-installed-XXXXXX)
 PID=""
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y -q "$@" >>"$WORK/apt.log" 2>&1; }
+# Another apt run on the machine holds its locks for a while; wait for it rather than fail.
+apt_get() {
+  local try
+  for try in 1 2 3 4 5 6; do
+    if DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 -y -q "$@" >"$WORK/apt-try.log" 2>&1; then
+      cat "$WORK/apt-try.log" >>"$WORK/apt.log"
+      return 0
+    fi
+    cat "$WORK/apt-try.log" >>"$WORK/apt.log"
+    grep -q 'Could not get lock' "$WORK/apt-try.log" || return 1
+    sleep 10
+  done
+  return 1
+}
 cleanup() {
   [ -n "$PID" ] && kill "$PID" 2>/dev/null
   apt_get purge picsift || true

@@ -29,5 +29,9 @@ grep -q "<id>$ID</id>" "$DATA/$ID.metainfo.xml" || fail "the metainfo's id is no
 grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$DATA/$ID.metainfo.xml" ||
   fail "the metainfo does not launch $ID.desktop"
 [ -f "$DATA/$ID.svg" ] || fail "no icon $ID.svg"
+# The screenshot software centres show is the one scripts/make-screenshot.sh makes for the README.
+screenshot=$(sed -n 's|.*<image type="source">.*/main/\(.*\)</image>|\1|p' "$DATA/$ID.metainfo.xml")
+[ "$screenshot" = docs/screenshot.jpg ] || fail "the metainfo shows ${screenshot:-no screenshot}"
+[ "$(identify -format %m "$DATA/../$screenshot")" = JPEG ] || fail "$screenshot is not a JPEG"
 [ $status -eq 0 ] && echo "metadata: ok"
 exit $status
