@@ -30,8 +30,19 @@ public:
     bool Involves(TControl* control) const { return control == FSource || control == FTarget; }
     bool Started() const { return FStarted; }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            // Taken from the widget, never from its window: the window keeps Qt's record of the pressed
+            // button, and a release it never saw would leave every later movement going to the source.
+            if (!receiver->isWidgetType())
+                return false;
+            break;
+        default:
+            break;
+        }
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto* e = static_cast<QMouseEvent*>(event);
@@ -49,7 +60,7 @@ public:
                 End();  // a press and release without moving is a click
                 return false;
             }
-            Drop(e->globalPosition().toPoint());
+            Drop(e->globalPosition().toPoint(), e->modifiers());
             return true;
         }
         case QEvent::KeyPress:
@@ -108,7 +119,7 @@ private:
         FAccepted = accept;
     }
 
-    void Drop(QPoint global)
+    void Drop(QPoint global, Qt::KeyboardModifiers modifiers)
     {
         MoveTo(global);
         TControl* target = FAccepted ? FTarget : nullptr;
@@ -118,6 +129,22 @@ private:
             QPoint local = target->Widget()->mapFromGlobal(global);
             RunReportingErrors([&] { target->DragDrop(source, local.x(), local.y()); });
         }
+        TellPointerPosition(global, modifiers);
+    }
+
+    // The control under the pointer saw none of the movements of the drag: it learns where the pointer
+    // is now, as it would from a movement, so that its current entry and preview follow at once.
+    static void TellPointerPosition(QPoint global, Qt::KeyboardModifiers modifiers)
+    {
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;  // the drop opened a window: the pointer is its business now
+        QWidget* widget = QApplication::widgetAt(global);
+        if (!widget || !widget->hasMouseTracking())
+            return;
+        QPointF local = widget->mapFromGlobal(QPointF(global));
+        QPointF inWindow = widget->window()->mapFromGlobal(QPointF(global));
+        QMouseEvent move(QEvent::MouseMove, local, inWindow, QPointF(global), Qt::NoButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(widget, &move);
     }
 
     void End();
