@@ -23,22 +23,30 @@ TPopupMenu* TDDListBox::BuildPopupMenu()
             item->OnClick = [this, command = row.command](TObject* Sender) { (this->*command)(Sender); };
         FPopupMenu->Add(item);
     }
+    // Modes set by the layout or by code show too: the marks are read from the list as the menu opens.
+    FPopupMenu->OnPopup = [this](TObject*) { ShowSwitches(); };
     return FPopupMenu;
 }
 
+// The two switches set every mode from the one the user sees, so that a mark never stands for a mixture.
 void TDDListBox::AutoShowClick(TObject*)
 {
-    FShowJPG = !FShowJPG;
-    SetMultiSelect(!MultiSelect());
-    TMenuItem* item = FPopupMenu->Items(1);
-    item->SetChecked(!item->Checked());
+    const bool autoShow = !FShowJPG;
+    FShowJPG = autoShow;
+    SetMultiSelect(!autoShow);
+    ShowSwitches();
 }
 
 void TDDListBox::SortedClick(TObject*)
 {
     Clear();
     SetSorted(!Sorted());
-    TMenuItem* item = FPopupMenu->Items(3);
-    item->SetChecked(!item->Checked());
+    ShowSwitches();
     LoadDirectory(FDirectory);
+}
+
+void TDDListBox::ShowSwitches()
+{
+    FPopupMenu->Items(1)->SetChecked(FShowJPG);
+    FPopupMenu->Items(3)->SetChecked(Sorted());
 }

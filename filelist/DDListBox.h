@@ -64,6 +64,8 @@ private:
     int DeleteSelectedEntries();
     // Shows the current entry in the preview when there is one and a preview is linked.
     void ShowCurrentPicture();
+    // Sets the check marks of "&Auto Show" and "&Sorted" from the modes they stand for.
+    void ShowSwitches();
 
     std::string FDirectory;
     TPopupMenu* FPopupMenu = nullptr;

@@ -27,7 +27,10 @@ QKeySequence KeySequenceOf(int shortCut)
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction())
 {
     FAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(FAction, &QAction::triggered, [this] { RunReportingErrors([this] { Click(); }); });
+    QObject::connect(FAction, &QAction::triggered, [this] {
+        FAction->setChecked(FChecked);  // Qt flips a checkable action's mark itself; the command decides
+        RunReportingErrors([this] { Click(); });
+    });
 }
 
 TMenuItem::~TMenuItem()
@@ -43,13 +46,9 @@ void TMenuItem::SetCaption(const std::string& caption)
     FAction->setText(separator ? QString() : QString::fromStdString(caption));  // a separator line shows no text
 }
 
-bool TMenuItem::Checked() const
-{
-    return FAction->isChecked();
-}
-
 void TMenuItem::SetChecked(bool checked)
 {
+    FChecked = checked;
     FAction->setCheckable(true);
     FAction->setChecked(checked);
 }
@@ -83,6 +82,10 @@ bool TMenuItem::SetProperty(const std::string& name, const LayoutValue& value, L
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FMenu(new QMenu())
 {
+    QObject::connect(FMenu, &QMenu::aboutToShow, [this] {
+        if (OnPopup)
+            RunReportingErrors([this] { OnPopup(this); });
+    });
 }
 
 TPopupMenu::~TPopupMenu()

@@ -16,7 +16,8 @@ public:
 
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& caption);  // "&Zoom In": Z is the access key
-    bool Checked() const;
+    // The check mark shows this value and changes only when it is set: choosing the item does not flip it.
+    bool Checked() const { return FChecked; }
     void SetChecked(bool checked);
     // The key as the widget library codes it: the virtual-key code plus 16384 for Ctrl, 8192 for Shift, 32768 for Alt.
     int ShortCut() const { return FShortCut; }
@@ -31,6 +32,7 @@ public:
 private:
     std::string FCaption;
     int FShortCut = 0;
+    bool FChecked = false;
     QAction* FAction;
 };
 
@@ -44,6 +46,8 @@ public:
     void Add(TMenuItem* item);
     // Opens the menu at a screen position and returns when it has closed.
     void Popup(int X, int Y);
+    // Runs just before the menu shows, however it is opened: the moment to bring the items up to date.
+    TNotifyEvent OnPopup;
 
     void AdoptLayoutChild(TComponent& child) override;
     // Platform side: the items' shortcuts work in that widget and its children while it is in an active window.

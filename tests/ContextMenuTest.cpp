@@ -163,12 +163,16 @@ TEST_F(ContextMenu, SortedReloadsInDirectoryOrderAndBackDroppingTheCurrentEntry)
     EXPECT_EQ(left_.list->ItemIndex(), -1);
 }
 
-// The check mark follows the clicks, not the value: a list that starts with hover preview off
-// shows the opposite from then on.
-TEST_F(ContextMenu, AListStartingWithHoverPreviewOffStillStartsChecked)
+// The check mark shows the mode, however it was set: a list that starts with hover preview off opens
+// its menu with "&Auto Show" unchecked, and the switch then turns on hover preview and single selection.
+TEST_F(ContextMenu, AListStartingWithHoverPreviewOffShowsAutoShowUnchecked)
 {
     left_.list->SetShowJPG(false);
-    EXPECT_TRUE(left_.list->PopupMenuOfList()->Items(1)->Checked());
+    left_.list->SetItemIndex(0);
+    bool shownChecked = true;
+    ChooseByAccessKey(left_.list, Qt::Key_Escape,
+                      [&] { shownChecked = left_.list->PopupMenuOfList()->Items(1)->Action()->isChecked(); });
+    EXPECT_FALSE(shownChecked);
     left_.list->AutoShowClick(nullptr);
-    EXPECT_EQ(StateOf(left_.list), (ListState{true, true, false, true, true}));
+    EXPECT_EQ(StateOf(left_.list), kAtStart);
 }
