@@ -9,6 +9,7 @@
 
 #include "platform/FileOperationDelay.h"
 #include "tests/support/PaneFixture.h"
+#include "windows/ZoomInFm.h"
 
 namespace {
 
@@ -76,12 +77,31 @@ protected:
         QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
     }
 
-    // Everything a user could do to the lists while the drop runs: hover, click, double-click and
-    // right-click on both lists, a key that moves the current entry.
-    void InterfereWhileBusy()
+    // The zoom window, open beside the main window with p2 and active, as after a double-click.
+    QWidget* OpenZoomWindow()
     {
-        QTimer::singleShot(300, [this] {
+        QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Entry(left_.list, 1));
+        QWidget* zoom = ZoomInFm ? ZoomInFm->Widget() : nullptr;
+        if (!zoom || !zoom->isVisible())
+            return nullptr;
+        zoom->move(form_->Widget()->frameGeometry().right() + 20, 0);
+        zoom->activateWindow();
+        return QTest::qWaitForWindowActive(zoom) ? zoom : nullptr;
+    }
+
+    // Everything a user could do while the drop runs: on the zoom window its Close shortcut and a drag
+    // that would move it; on both lists hover, click, double-click and right-click; a key that moves
+    // the current entry.
+    void InterfereWhileBusy(QWidget* zoom)
+    {
+        QTimer::singleShot(300, [this, zoom] {
             busyCursor_ = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            zoom->activateWindow();  // the drag made the main window active
+            zoomActive_ = QTest::qWaitForWindowActive(zoom);
+            QTest::keyClick(zoom->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            QTest::mousePress(zoom->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+            QTest::mouseMove(zoom->windowHandle(), QPoint(40, 40));
+            QTest::mouseRelease(zoom->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
             paintsBefore_ = paints_.count;
             Viewport(left_.list)->update();
             for (TDDListBox* list : {left_.list, right_.list}) {
@@ -116,6 +136,7 @@ protected:
     bool busyCursor_ = false;
     bool repainted_ = false;
     bool menuOpened_ = false;
+    bool zoomActive_ = false;
     PaintCounter paints_;
     QTimer closer_;
     int paintsBefore_ = 0;
@@ -128,8 +149,11 @@ TEST_P(LongDrop, TakesNoInputAndEndsAsADropDoneAtOnce)
 {
     const bool slow = GetParam().count() > 0;
     Viewport(left_.list)->installEventFilter(&paints_);
+    QWidget* zoom = OpenZoomWindow();
+    ASSERT_NE(zoom, nullptr);
+    const QPoint zoomAt = zoom->pos();
     if (slow)
-        InterfereWhileBusy();
+        InterfereWhileBusy(zoom);
     Drag(Entry(left_.list, 0), Entry(right_.list, 2));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QTest::qWait(100);  // input held back would arrive now
@@ -145,10 +169,13 @@ TEST_P(LongDrop, TakesNoInputAndEndsAsADropDoneAtOnce)
         EXPECT_TRUE(busyCursor_);
         EXPECT_TRUE(repainted_);
         EXPECT_FALSE(menuOpened_);
+        EXPECT_TRUE(zoomActive_) << "the zoom window's shortcut was not tried";
     }
+    EXPECT_TRUE(zoom->isVisible()) << "the zoom window was closed";
+    EXPECT_EQ(zoom->pos(), zoomAt) << "the zoom window was moved";
     const auto windows = QApplication::topLevelWidgets();
-    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 1)
-        << "a window opened: the zoom window, or a menu";
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return w->isVisible(); }), 2)
+        << "a menu or another window opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtOnceAndSlowly, LongDrop,
