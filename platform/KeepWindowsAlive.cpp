@@ -68,10 +68,9 @@ public:
     {
         if (!IsUserInput(event->type()) || !FHeld.contains(WindowOf(receiver)))
             return false;
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();  // claimed here, so that no shortcut fires and the key press itself is dropped
-        else
-            event->ignore();  // a close asked for is refused
+        // Claimed here: a claimed shortcut override fires no shortcut, so the key press that follows is
+        // dropped too. A close is refused.
+        event->setAccepted(event->type() != QEvent::Close);
         return true;
     }
 

@@ -21,10 +21,12 @@ still_moving() { [ -e "$WORK/start/Inbox/p1.jpg" ] && [ ! -e "$WORK/start/Keep/p
 drag $LEFT_LIST_X "$(entry_y 0)" $RIGHT_LIST_X "$(entry_y 2)"
 still_moving || fail "the move was over at once: the test did not slow it down"
 
-# Input now would act on lists that the move is about to change: hover, click and a key on the source list.
+# Input now would act on lists that the move is about to change: hover, click and a key on the source
+# list; and closing the window would leave the move half done.
 move_to $LEFT_LIST_X "$(entry_y 1)"
 xdotool click 1
 xdotool key Down
+/usr/bin/python3 "$PROBE" close "$WID"
 
 /usr/bin/python3 "$PROBE" ping "$WID" 1 || fail "no answer to _NET_WM_PING during the move"
 
@@ -41,6 +43,8 @@ sleep 0.5
 # As after a quick move: p2, the entry that followed p1, is current and shown; the input was dropped.
 close_to "$(window_pixel $((LEFT_PREVIEW_LEFT + 30)) $((PREVIEW_TOP + 20)))" 00ff00 ||
   fail "the left preview does not show p2: input given during the move was acted on"
+
+kill -0 "$PICSIFT_PID" && xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "the window was closed"
 
 # Input reaches the window again.
 move_to $LEFT_LIST_X "$(entry_y 0)"

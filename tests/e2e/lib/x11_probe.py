@@ -2,6 +2,7 @@
 """What a desktop asks of a window, done as a small X client.
 
   x11_probe.py ping WINDOW SECONDS      exit 0 when the window answers _NET_WM_PING within SECONDS
+  x11_probe.py close WINDOW              ask the window to close, as a title bar's close button does
   x11_probe.py colours X,Y...           print the colour (rrggbb) at each screen point
   x11_probe.py cover X Y W H SECONDS X,Y...
                                         map a red window over that screen area for SECONDS, unmap it,
@@ -40,6 +41,18 @@ def ping(window_id, seconds):
         select.select([d.fileno()], [], [], left)
 
 
+def close(window_id):
+    d = display.Display()
+    window = d.create_resource_object('window', window_id)
+    protocols = d.intern_atom('WM_PROTOCOLS')
+    window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                   data=(32, [d.intern_atom('WM_DELETE_WINDOW'), X.CurrentTime,
+                                                              0, 0, 0])),
+                      event_mask=0)
+    d.sync()
+    return 0
+
+
 def colours(d, points):
     root = d.screen().root
     for point in points:
@@ -68,6 +81,8 @@ if __name__ == '__main__':
     command, args = sys.argv[1], sys.argv[2:]
     if command == 'ping':
         sys.exit(ping(int(args[0], 0), float(args[1])))
+    if command == 'close':
+        sys.exit(close(int(args[0], 0)))
     if command == 'colours':
         sys.exit(colours(display.Display(), args))
     if command == 'cover':
