@@ -9,7 +9,7 @@ mkdir -p "$WORK/start/Inbox" "$WORK/start/Keep"
 "$MAKE_JPEG" 64 48 00ff00 "$WORK/start/Inbox/p2.jpg"
 "$MAKE_JPEG" 64 48 0000ff "$WORK/start/Inbox/p3.jpg"
 p1=$(md5sum <"$WORK/start/Inbox/p1.jpg")
-export PICSIFT_FILE_OPERATION_DELAY_MS=4000   # each file of an operation takes this much longer
+export PICSIFT_FILE_OPERATION_DELAY_MS=6000   # each file of an operation takes this much longer
 start_picsift "$WORK/start"
 open_inbox_and_keep
 # Points on both lists, below their entries, and their colours.
@@ -21,17 +21,15 @@ still_moving() { [ -e "$WORK/start/Inbox/p1.jpg" ] && [ ! -e "$WORK/start/Keep/p
 drag $LEFT_LIST_X "$(entry_y 0)" $RIGHT_LIST_X "$(entry_y 2)"
 still_moving || fail "the move was over at once: the test did not slow it down"
 
-# Input now would act on lists that the move is about to change: hover, click and a key on the source
-# list; and closing the window would leave the move half done.
+# Input now would act on lists that the move is about to change: hover, click and a key on the source list.
 move_to $LEFT_LIST_X "$(entry_y 1)"
 xdotool click 1
 xdotool key Down
-/usr/bin/python3 "$PROBE" close "$WID"
 
-/usr/bin/python3 "$PROBE" ping "$WID" 1 || fail "no answer to _NET_WM_PING during the move"
-
-# A window laid over it and taken away again: what it uncovers is painted again at once.
-after=$(/usr/bin/python3 "$PROBE" cover "$WIN_X" "$WIN_Y" "$WIDTH" "$HEIGHT" 0.3 $lists)
+# A close request is refused (closing would cut the move short); the desktop asks whether the window is
+# alive; a window laid over it and taken away again uncovers the lists, which are painted again at once.
+after=$(/usr/bin/python3 "$PROBE" close "$WID" -- ping "$WID" 1 -- cover "$WIN_X" "$WIN_Y" "$WIDTH" "$HEIGHT" 0.3 $lists) ||
+  fail "no answer to _NET_WM_PING during the move"
 [ "$after" = "$before" ] || fail "the lists were not painted again: $before before, $after after"
 still_moving || fail "the move ended before the checks above were done: they proved nothing"
 

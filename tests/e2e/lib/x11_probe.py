@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""What a desktop asks of a window, done as a small X client.
+"""What a desktop asks of a window, done as a small X client. Several commands, separated by "--", run
+one after the other in one process (so that they fit in a short while); the first failure ends them.
 
   x11_probe.py ping WINDOW SECONDS      exit 0 when the window answers _NET_WM_PING within SECONDS
   x11_probe.py close WINDOW              ask the window to close, as a title bar's close button does
@@ -77,14 +78,26 @@ def cover(x, y, width, height, seconds, points):
     return colours(d, points)
 
 
-if __name__ == '__main__':
-    command, args = sys.argv[1], sys.argv[2:]
+def run(command, args):
     if command == 'ping':
-        sys.exit(ping(int(args[0], 0), float(args[1])))
+        return ping(int(args[0], 0), float(args[1]))
     if command == 'close':
-        sys.exit(close(int(args[0], 0)))
+        return close(int(args[0], 0))
     if command == 'colours':
-        sys.exit(colours(display.Display(), args))
+        return colours(display.Display(), args)
     if command == 'cover':
-        sys.exit(cover(*map(int, args[:4]), float(args[4]), args[5:]))
+        return cover(*map(int, args[:4]), float(args[4]), args[5:])
     sys.exit('unknown command ' + command)
+
+
+if __name__ == '__main__':
+    commands = [[]]
+    for word in sys.argv[1:]:
+        if word == '--':
+            commands.append([])
+        else:
+            commands[-1].append(word)
+    for command in commands:
+        status = run(command[0], command[1:])
+        if status:
+            sys.exit(status)
