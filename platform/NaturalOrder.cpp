@@ -9,21 +9,32 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Decodes one UTF-8 code point at text[i] and advances i; a malformed byte stands for itself.
+// Decodes one UTF-8 code point at text[i] and advances i. A byte that starts no well-formed sequence
+// (a lone continuation byte, an overlong form, a surrogate, beyond U+10FFFF) stands for itself, apart
+// from every real character: decoded to a digit or a letter it would sort as one here and as something
+// else in the sort key, where runs of digits are coded apart.
 char32_t NextCodePoint(std::string_view text, std::size_t& i)
 {
     auto byte = static_cast<unsigned char>(text[i++]);
     if (byte < 0x80)
         return byte;
-    int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    const char32_t malformed = 0xDC00 + byte;
+    if (byte < 0xC2 || byte > 0xF4)
+        return malformed;
+    const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
     char32_t cp = byte & (0x3F >> extra);
-    std::size_t start = i;
+    const std::size_t start = i;
     for (int k = 0; k < extra; ++k) {
         if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
             i = start;
-            return 0xDC00 + byte;  // keep malformed bytes apart from real letters
+            return malformed;
         }
         cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        i = start;
+        return malformed;
     }
     return cp;
 }
@@ -35,8 +46,7 @@ char32_t Folded(char32_t cp)
     return QChar::toCaseFolded(cp);
 }
 
-// UTF-8's byte order is the order of the values it encodes; the four-byte form covers the 21 bits a
-// malformed four-byte sequence may yield.
+// UTF-8's byte order is the order of the values it encodes.
 void AppendInByteOrder(std::string& key, char32_t cp)
 {
     if (cp < 0x80) {
@@ -49,7 +59,7 @@ void AppendInByteOrder(std::string& key, char32_t cp)
         key += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
         key += static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        key += static_cast<char>(0xF0 | (cp >> 18 & 0x07));
+        key += static_cast<char>(0xF0 | cp >> 18);
         key += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
         key += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
         key += static_cast<char>(0x80 | (cp & 0x3F));

@@ -106,3 +106,26 @@ TEST_F(ListBox, EntriesKeepTheirSelectionWhenOthersComeAndGo)
     EXPECT_THROW(list_->Items()[7], EListError);
     EXPECT_EQ(list_->Items().IndexOf("B"), -1);  // exact, as file names compare
 }
+
+// A sorted list puts a name added later where a load of the whole folder would have put it, whatever
+// bytes the names hold: a photo dropped on a list lands where it will be after the next reload.
+TEST_F(ListBox, AddingOneByOneGivesTheOrderOfABulkLoad)
+{
+    const std::vector<std::string> names = {"12.jpg", "\xb0\x02x.jpg", "1.jpg", "\xc0\xb0.jpg", "img_2.jpg",
+                                            "\xed\xb2\x80.jpg", "IMG_10.jpg", "\xb9\x01.jpg", "a.jpg", "\xff.jpg"};
+    list_->Clear();
+    list_->SetSorted(true);
+    list_->Items().BeginUpdate();
+    for (const std::string& name : names)
+        list_->Items().Add(name);
+    list_->Items().EndUpdate();
+    std::vector<std::string> loaded;
+    for (int i = 0; i < list_->Items().Count(); ++i)
+        loaded.push_back(list_->Items()[i]);
+
+    list_->Clear();
+    for (const std::string& name : names)
+        list_->Items().Add(name);
+    for (int i = 0; i < list_->Items().Count(); ++i)
+        EXPECT_EQ(list_->Items()[i], loaded[i]) << i;
+}

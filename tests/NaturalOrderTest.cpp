@@ -19,6 +19,8 @@ TEST(NaturalOrder, OrdersAsAFileManagerDoes)
         {"p.jpg", "p1.jpg"},              // a prefix first
         {"Élan.jpg", "élan2.jpg"},        // UTF-8 letters fold too
         {"z.jpg", "\xff.jpg"},            // a malformed byte sorts after the letters, without failing
+        {"12.jpg", "\xb0\x02x.jpg"},      // ... and so does a lone continuation byte, never as the digit it would mask to
+        {"9.jpg", "\xc0\xb0.jpg"},        // ... or an overlong form of '0'
         {"DSC_99999999999999999999.jpg", "DSC_100000000000000000000.jpg"},  // runs longer than any integer
     };
     for (const Case& c : cases) {
@@ -38,6 +40,10 @@ TEST(NaturalOrder, SortKeysOrderAsTheComparisonDoes)
         "DSC_100000000000000000000.jpg", "x" + longRun, "x" + longRun.substr(1) + "8", "x" + longRun + "1",
         "Élan.jpg", "élan2.jpg", "elan.jpg", "zebra.jpg", "\xff.jpg", "\xc3.jpg", "\xc3\xa9", "\xf0\x9f\x93\xb7 1.jpg",
         "\xf0\x9f\x93\xb7 01.jpg", "9lives", "~x", "_x", "[x", "K", "\xe2\x84\xaa",  // the Kelvin sign folds to k
+        // Names that are not UTF-8: a lone continuation byte, an overlong '0', an encoded surrogate, a
+        // sequence beyond U+10FFFF, each before a byte that a digit run's length could be.
+        "12", "1", "\xb0\x02x", "\xb0", "\xb9\x01", "\x80", "\xbf", "\xc0\xb0\x02x", "\xc1\xb1", "\xe0\x80\xb0\x02",
+        "\xed\xb2\x80", "\xed\x9f\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xf8", "\xe2\x82", "\xe2\x82\xac",
     };
     auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (const std::string& a : names)
