@@ -35,6 +35,9 @@ void TDDListBox::AutoShowClick(TObject*)
     FShowJPG = autoShow;
     SetMultiSelect(!autoShow);
     ShowSwitches();
+    // Back to one highlighted entry: the preview shows that one, not the last picture the selection left.
+    if (autoShow)
+        ShowCurrentPicture();
 }
 
 void TDDListBox::SortedClick(TObject*)

@@ -87,3 +87,14 @@ TEST_F(MenuSwitches, MarksShowModesSetByTheLayout)
     EXPECT_TRUE(left_.list->ShowJPG());
     EXPECT_FALSE(left_.list->MultiSelect());
 }
+
+// Back in single selection, the one highlighted entry is the one in the preview.
+TEST_F(MenuSwitches, AutoShowOnShowsTheEntryItHighlights)
+{
+    Choose(1, false);
+    ClickRow(left_.list, 0);  // shows a.jpg, blue
+    MoveOver(left_.list, 1);
+    WithMenu(left_.list, 2, [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_A); });
+    EXPECT_EQ(HighlightedRows(left_.list), (std::vector<int>{2}));
+    EXPECT_TRUE(Near(PreviewColour(left_), QColor(0xff0000))) << PreviewColour(left_).name().toStdString();
+}
