@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/ListBox.h"
 #include "platform/ShellFileOperation.h"
@@ -21,7 +22,9 @@ public:
     void SetDirectory(const std::string& Value);
     void LoadDirectory(const std::string& Path);
     void ReloadDirectoryKeepingSelection();
-    void RefreshSiblings();
+    // After the program changed files in these folders: every file list of the window that shows one of
+    // them reads it again, keeping its selected and current entries by name.
+    void RefreshListsShowing(const std::vector<std::string>& Folders);
 
     TImage* GetImage() const;
     void SetImage(TImage* Value);

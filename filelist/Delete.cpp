@@ -29,12 +29,10 @@ void TDDListBox::DeleteClick(TObject*)
         } else {
             newIndex = std::max(0, DeleteSelectedEntries() - 1);
         }
-    } else {
-        // Files deleted before the failure, or gone since the folder was read, leave the list.
-        ReloadDirectoryKeepingSelection();
-        newIndex = ItemIndex();
     }
-    RefreshSiblings();
+    // Files deleted before a failure, or gone since the folder was read, leave this list and every other
+    // list of the window that shows the folder.
     SetItemIndex(newIndex);
+    RefreshListsShowing({FDirectory});
     ShowCurrentPicture();
 }

@@ -54,7 +54,13 @@ void TDDListBox::DragDrop(TObject* Source, int, int)
     }
     nameList += '\0';
 
-    if (!skip) {
+    if (skip) {
+        // Nothing changes, and the user must not believe the photo went: say so, but for a drop back onto
+        // the list it came from, where nobody expects a change.
+        if (S != this)
+            ReportError("\"" + dropped.front() + "\" was not " + (S->FAction == taCopy ? "copied" : "moved") +
+                        ": the folder " + FDirectory + " already has a photo of that name.");
+    } else {
         // A folder that cannot be entered is reported; the closing steps still run.
         bool ran = RunReportingErrors([&] { MakeWorkingDirectory(S->FDirectory); });
         bool done = ran && RunFileOperation(S->FAction, nameList);
@@ -66,15 +72,12 @@ void TDDListBox::DragDrop(TObject* Source, int, int)
             } else {
                 S->SetItemIndex(std::max(0, S->DeleteSelectedEntries() - 1));
             }
-        } else if (!done) {
-            // Part of the drop may have gone through before the failure, and a failure may come from a
-            // file or folder that changed since the lists were read: both lists show what is on disk.
-            ReloadDirectoryKeepingSelection();
-            if (S != this)
-                S->ReloadDirectoryKeepingSelection();
         }
+        // Part of the drop may have gone through before a failure, a failure may come from a file or folder
+        // that changed since the lists were read, and other lists may show either folder: all show what is
+        // on disk.
+        RefreshListsShowing({S->FDirectory, FDirectory});
     }
 
     S->ShowCurrentPicture();
-    RefreshSiblings();
 }

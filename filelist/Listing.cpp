@@ -4,6 +4,8 @@
 #include "platform/Image.h"
 #include "platform/Layout.h"
 
+#include <filesystem>
+#include <functional>
 #include <unordered_set>
 
 TDDListBox::TDDListBox(TComponent* AOwner) : TListBox(AOwner)
@@ -50,9 +52,10 @@ void TDDListBox::LoadDirectory(const std::string& Path)
     Items().EndUpdate();
 }
 
-// After a failed file operation the list cannot tell which of its names still have a file: some may
-// have gone before the failure, or by other hands since the folder was read. It reads the folder again;
-// the entries that were selected and current stay so where their names are still there.
+// After a file operation the list cannot tell which of its names still have a file: some may have gone
+// before a failure, others arrived through another list, or by other hands since the folder was read. It
+// reads the folder again; the entries that were selected and current stay so where their names are still
+// there, and the list keeps its scroll position.
 void TDDListBox::ReloadDirectoryKeepingSelection()
 {
     const std::string current = ItemIndex() >= 0 && ItemIndex() < Items().Count() ? Items()[ItemIndex()] : "";
@@ -61,7 +64,9 @@ void TDDListBox::ReloadDirectoryKeepingSelection()
         for (int i = 0; i < Items().Count(); ++i)
             if (Selected(i))
                 selected.insert(Items()[i]);
+    const int top = TopIndex();
     LoadDirectory(FDirectory);
+    SetTopIndex(top);
     if (!selected.empty())
         for (int i = 0; i < Items().Count(); ++i)
             if (selected.count(Items()[i]))
@@ -80,15 +85,44 @@ int TDDListBox::DeleteSelectedEntries()
     return first;
 }
 
-void TDDListBox::RefreshSiblings()
+namespace {
+void VisitFileLists(TWinControl* control, const std::function<void(TDDListBox*)>& visit)
 {
-    TWinControl* parent = Parent();
-    if (!parent)
-        return;
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        auto* sibling = dynamic_cast<TDDListBox*>(parent->Controls(i));
-        if (sibling && sibling->Name() != Name() && sibling->FDirectory == FDirectory)
-            sibling->LoadDirectory(sibling->FDirectory);
+    for (int i = 0; i < control->ControlCount(); ++i) {
+        TControl* child = control->Controls(i);
+        if (auto* list = dynamic_cast<TDDListBox*>(child))
+            visit(list);
+        else if (auto* container = dynamic_cast<TWinControl*>(child))
+            VisitFileLists(container, visit);
+    }
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+}  // namespace
+
+// A list that shows a folder the program has just changed would otherwise offer names whose files are
+// gone and hide the ones that arrived: the other pane may show the destination of a drop or a rename,
+// or the same folder as this one.
+void TDDListBox::RefreshListsShowing(const std::vector<std::string>& Folders)
+{
+    TWinControl* window = this;
+    while (window->Parent())
+        window = window->Parent();
+    std::vector<TDDListBox*> lists;
+    if (window == this)
+        lists.push_back(this);
+    else
+        VisitFileLists(window, [&](TDDListBox* list) { lists.push_back(list); });
+    for (TDDListBox* list : lists) {
+        bool shows = list == this;  // the list that ran the operation, also one without a folder
+        for (const std::string& folder : Folders)
+            shows = shows || (!list->FDirectory.empty() && !folder.empty() && SameFolder(list->FDirectory, folder));
+        if (shows)
+            list->ReloadDirectoryKeepingSelection();
     }
 }
 

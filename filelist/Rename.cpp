@@ -27,11 +27,14 @@ void TDDListBox::RenameClick(TObject*)
     if (inPlace && newText == Items()[ItemIndex()])
         return;  // OK on the unchanged name: nothing to do, and nothing to complain about
     const std::string destination = (inPlace ? FDirectory + newText : newText) + '\0';
+    // The folder the file goes to, for the lists that show it; a relative one lies in this list's folder.
+    const std::string targetFolder =
+        inPlace ? FDirectory : newText.front() == '/' ? ExtractFileDir(newText) : FDirectory + ExtractFileDir(newText);
     SetFileOperationTarget(destination);
     const bool ran = RunReportingErrors([&] { MakeWorkingDirectory(FDirectory); });
     if (!ran || !RunFileOperation(taRename, sourceList)) {
         // The failure may come from a file or folder that changed since the list was read.
-        ReloadDirectoryKeepingSelection();
+        RefreshListsShowing({FDirectory, targetFolder});
         return;
     }
     if (inPlace) {
@@ -47,4 +50,8 @@ void TDDListBox::RenameClick(TObject*)
         Items().Delete(ItemIndex());
         SetItemIndex(newIndex);
     }
+    RefreshListsShowing({FDirectory, targetFolder});
+    // The photo shown went elsewhere: the preview follows the highlight, as after a delete.
+    if (!inPlace)
+        ShowCurrentPicture();
 }

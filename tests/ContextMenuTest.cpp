@@ -118,7 +118,8 @@ TEST_F(ContextMenu, AccessKeysRunTheCommandsOfTheListThatWasClicked)
         EXPECT_TRUE(row.ran(right_.list)) << QKeySequence(row.key).toString().toStdString();
     }
     EXPECT_EQ(StateOf(left_.list), kAtStart);
-    EXPECT_EQ(Names(left_.list), kSorted);
+    // The left list shows the same folder: it shows the deleted photo gone, in its own order.
+    EXPECT_EQ(Names(left_.list), (std::vector<std::string>{"a.jpg", "B.jpg", "IMG_2.jpg", "IMG_10.jpg"}));
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
 

@@ -97,7 +97,7 @@ TEST_F(DeleteCommand, DeletesTheCurrentEntryOrTheSelectionAsTheExamplesShow)
         EXPECT_EQ(left_.list->LastIndex(), current) << e.what << ": the preview shows the new current entry";
         EXPECT_EQ(left_.list->PictureWidth(), 40 + (e.currentAfter[1] - '0')) << e.what;
         EXPECT_EQ(CurrentDirectory() + "/", left_.list->Directory()) << e.what;
-        EXPECT_EQ(Names(right_.list), Photos({0, 1, 2, 3, 4, 5, 6})) << e.what << ": the other pane is not reloaded";
+        EXPECT_EQ(Names(right_.list), e.left) << e.what << ": the other pane shows the same folder as it is now";
     }
 }
 

@@ -142,8 +142,11 @@ TEST_F(DragDrop, ANameTheTargetShowsOrTheOwnListChangesNoFile)
     EXPECT_EQ(Names(S), (NameList{"p1.jpg", "p2.jpg"}));
     EXPECT_EQ(Names(T), (NameList{"p1.jpg"}));
     EXPECT_EQ(Read(Path("Keep/p1.jpg")), kept);
+    ASSERT_EQ(reports_.size(), 1u);  // the user is told that nothing moved
+    EXPECT_EQ(reports_[0], "\"p1.jpg\" was not moved: the folder " + Path("Keep/") + " already has a photo of that name.");
+    reports_.clear();
 
-    T = S;  // onto its own list
+    T = S;  // onto its own list: nobody expects a change, nothing is said
     S->SetItemIndex(1);
     Drop(taMove);
     EXPECT_EQ(Names(S), (NameList{"p1.jpg", "p2.jpg"}));

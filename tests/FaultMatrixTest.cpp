@@ -302,14 +302,14 @@ const FaultCase kSameNameAtTheDestination[] = {
      },
      [](FaultMatrix& f) { f.Drop(taMove, {"p1.jpg"}); }, nullptr,
      [](FaultMatrix& f) { EXPECT_TRUE(f.IsIn("data/Trash/files/p1.jpg")); }},
-    {"CopyOneTheTargetShows",  // the target shows the name: nothing happens
+    {"CopyOneTheTargetShows",  // the target shows the name: nothing happens, and the user is told
      [](FaultMatrix& f) {
          f.Folder("Inbox", {"p1.jpg"});
          f.Folder("Keep", {"p1.jpg"});
          f.Show(f.S, "Inbox");
          f.Show(f.T, "Keep");
      },
-     [](FaultMatrix& f) { f.Drop(taCopy, {"p1.jpg"}); }, nullptr,
+     [](FaultMatrix& f) { f.Drop(taCopy, {"p1.jpg"}); }, "\"p1.jpg\" was not copied: the folder ",
      [](FaultMatrix& f) { EXPECT_FALSE(f.IsIn("data/Trash/files")); }},
     {"MoveSeveral",
      [](FaultMatrix& f) {

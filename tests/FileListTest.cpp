@@ -69,21 +69,39 @@ TEST_F(FileList, UnsortedListKeepsTheDirectoryOrder)
     EXPECT_EQ(Names(left_.list), expected);
 }
 
-TEST_F(FileList, RefreshSiblingsReloadsOnlyOtherListsOfTheSamePanelAndDirectory)
+// Every list of the window that shows a changed folder reads it again, on any panel, keeping its
+// selected and current entries by name; a list of another folder is left alone.
+TEST_F(FileList, AChangedFolderIsReadAgainByEveryListOfTheWindowThatShowsIt)
 {
-    Write(Path("photos/a.jpg"), "data");
+    for (const char* name : {"b.jpg", "c.jpg", "d.jpg"})
+        Write(Path(std::string("photos/") + name), "data");
+    Write(Path("other/x.jpg"), "data");
     auto* twin = new TDDListBox(form_.get());
     twin->SetName("Twin");
     twin->SetParent(left_.panel);
-    auto* sameName = new TDDListBox(form_.get());
-    sameName->SetName(left_.list->Name());
-    sameName->SetParent(left_.panel);
-    for (TDDListBox* list : {left_.list, twin, sameName, right_.list})
+    auto* elsewhere = new TDDListBox(form_.get());
+    elsewhere->SetName("Elsewhere");
+    elsewhere->SetParent(right_.panel);
+    for (TDDListBox* list : {left_.list, twin, right_.list})
         list->SetDirectory(Path("photos"));
+    elsewhere->SetDirectory(Path("other"));
+    right_.list->AutoShowClick(nullptr);  // multiple selection
+    right_.list->SetSelected(1, true);
+    right_.list->SetSelected(2, true);
+    right_.list->SetItemIndex(2);
+    twin->SetItemIndex(1);
 
-    Write(Path("photos/b.jpg"), "data");
-    left_.list->RefreshSiblings();
-    EXPECT_EQ(twin->Items().Count(), 2);
-    EXPECT_EQ(sameName->Items().Count(), 1);     // told apart by name only
-    EXPECT_EQ(right_.list->Items().Count(), 1);  // another panel
+    Write(Path("photos/a.jpg"), "data");  // arrives in front of the others
+    Write(Path("other/y.jpg"), "data");
+    left_.list->RefreshListsShowing({Path("photos/")});
+    const std::vector<std::string> now = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+    for (TDDListBox* list : {left_.list, twin, right_.list})
+        EXPECT_EQ(Names(list), now) << list->Name();
+    EXPECT_EQ(twin->ItemIndex(), 2);  // c.jpg stays current
+    EXPECT_EQ(right_.list->ItemIndex(), 3);
+    EXPECT_TRUE(right_.list->Selected(2) && right_.list->Selected(3) && !right_.list->Selected(1));
+    EXPECT_EQ(elsewhere->Items().Count(), 1);
+
+    left_.list->RefreshListsShowing({Path("other")});  // named without the final "/"
+    EXPECT_EQ(elsewhere->Items().Count(), 2);
 }

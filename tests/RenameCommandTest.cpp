@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <unistd.h>
+#include <algorithm>
 
 #include "platform/Button.h"
 #include "platform/Edit.h"
@@ -11,6 +12,15 @@
 
 namespace {
 const std::vector<std::string> kNames = {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "a.jpg", "c.jpg"};
+
+// Each photo a JPEG of its own width, so the preview tells which one it shows.
+std::string PhotoBytes(const std::string& name)
+{
+    const auto at = std::find(kNames.begin(), kNames.end(), name);
+    const int width = 40 + static_cast<int>(at - kNames.begin());
+    const std::vector<unsigned char> jpeg = MakeJpeg({.width = width, .height = 30, .solid = 0x808080});
+    return {jpeg.begin(), jpeg.end()};
+}
 
 std::string CurrentDirectory()
 {
@@ -36,7 +46,7 @@ protected:
         for (const char* folder : {"photos", "sorted", "data"})
             std::filesystem::remove_all(Path(folder));
         for (const std::string& name : kNames)
-            Write(Path("photos/" + name), "bytes of " + name);
+            Write(Path("photos/" + name), PhotoBytes(name));
         std::filesystem::create_directories(Path("photos/Keep"));
         std::filesystem::create_directories(Path("sorted"));
         left_.list->LoadDirectory(Path("photos"));
@@ -67,41 +77,61 @@ protected:
     std::vector<std::string> PhotoFiles() { return Entries(Path("photos")); }
 };
 
-TEST_F(RenameCommand, TheTypedTextDecidesWhereTheFileGoesAndWhatTheListShows)
+// Both lists show the folder: each reads it again after the rename. A rename by path takes the entry
+// away, and the preview shows the new current entry.
+TEST_F(RenameCommand, TheTypedTextDecidesWhereTheFileGoesAndWhatTheListsShow)
 {
     struct Example {
         std::string typed;
         std::string landsAt;  // relative to the scratch folder
         std::vector<std::string> listAfter;
         int currentAfter;
+        bool byPath;
     };
     const Example examples[] = {
-        {"b.jpg", "photos/b.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "b.jpg", "c.jpg"}, 4},
-        {"b.png", "photos/b.png", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "b.png", "c.jpg"}, 4},
-        {Path("sorted/a.jpg"), "sorted/a.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 3},
-        {"Keep/a.jpg", "photos/Keep/a.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 3},
-        {Path("photos/z.jpg"), "photos/z.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 3},
+        {"b.jpg", "photos/b.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "b.jpg", "c.jpg"}, 4, false},
+        {"b.png", "photos/b.png", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, -1, false},  // no photo name now
+        {Path("sorted/a.jpg"), "sorted/a.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 3, true},
+        {"Keep/a.jpg", "photos/Keep/a.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 3, true},
+        {Path("photos/z.jpg"), "photos/z.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg", "z.jpg"}, 3, true},
     };
     for (const Example& e : examples) {
         Prepare();
-        const int lastShown = left_.list->LastIndex();
         RenameTo(left_.list, e.typed);
 
         EXPECT_TRUE(reports_.empty()) << e.typed << ": " << reports_.front();
-        EXPECT_EQ(Read(Path(e.landsAt)), "bytes of a.jpg") << e.typed;
+        EXPECT_EQ(Read(Path(e.landsAt)), PhotoBytes("a.jpg")) << e.typed;
         EXPECT_FALSE(Exists(Path("photos/a.jpg"))) << e.typed;
         EXPECT_EQ(Names(left_.list), e.listAfter) << e.typed;
         EXPECT_EQ(left_.list->ItemIndex(), e.currentAfter) << e.typed;
         EXPECT_EQ(CurrentDirectory() + "/", left_.list->Directory()) << e.typed;
-        EXPECT_EQ(left_.list->LastIndex(), lastShown) << e.typed << ": the preview is not asked";
-        EXPECT_EQ(Names(right_.list), kNames) << e.typed << ": the other pane is not reloaded";
+        if (e.byPath) {
+            EXPECT_EQ(left_.list->LastIndex(), e.currentAfter) << e.typed << ": the preview shows the current entry";
+            EXPECT_EQ(left_.list->PictureWidth(), 43) << e.typed << ": 4.jpg";
+        } else {
+            EXPECT_EQ(left_.image->Picture().Graphic(), nullptr) << e.typed << ": the preview is not asked";
+        }
+        EXPECT_EQ(Names(right_.list), e.listAfter) << e.typed << ": the other pane shows the folder as it is now";
     }
 }
 
-TEST_F(RenameCommand, AnInPlaceRenameKeepsThePositionEvenWhenTheListIsSorted)
+TEST_F(RenameCommand, ARenameByPathShowsInTheListOfTheTargetFolder)
+{
+    for (const std::string& target : {Path("sorted"), Path("photos/Keep")}) {
+        Prepare();
+        right_.list->LoadDirectory(target);
+        const std::string typed = target == Path("sorted") ? Path("sorted/a.jpg") : "Keep/a.jpg";
+        RenameTo(left_.list, typed);
+        EXPECT_TRUE(reports_.empty()) << typed << ": " << reports_.front();
+        EXPECT_EQ(Names(right_.list), (std::vector<std::string>{"a.jpg"})) << typed;
+    }
+}
+
+TEST_F(RenameCommand, AnInPlaceRenameTakesItsSortedPlaceAndStaysCurrent)
 {
     RenameTo(left_.list, "0.jpg");
-    EXPECT_EQ(Names(left_.list), (std::vector<std::string>{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "0.jpg", "c.jpg"}));
+    EXPECT_EQ(Names(left_.list), (std::vector<std::string>{"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}));
+    EXPECT_EQ(left_.list->ItemIndex(), 0);
     EXPECT_TRUE(left_.list->Sorted());
 }
 
@@ -123,7 +153,7 @@ TEST_F(RenameCommand, RenamingOntoANameTheListShowsTrashesThatFileAndShowsTheNam
     };
     const Case cases[] = {
         {"c.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 4},  // the other entry lies after
-        {"1.jpg", {"2.jpg", "3.jpg", "4.jpg", "1.jpg", "c.jpg"}, 3},  // and before
+        {"1.jpg", {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "c.jpg"}, 0},  // and before
     };
     for (const Case& c : cases) {
         Prepare();
@@ -131,8 +161,8 @@ TEST_F(RenameCommand, RenamingOntoANameTheListShowsTrashesThatFileAndShowsTheNam
         EXPECT_TRUE(reports_.empty()) << c.typed << ": " << reports_.front();
         EXPECT_EQ(Names(left_.list), c.listAfter) << c.typed;
         EXPECT_EQ(left_.list->ItemIndex(), c.currentAfter) << c.typed;
-        EXPECT_EQ(Read(Path("photos/" + c.typed)), "bytes of a.jpg") << c.typed;
-        EXPECT_EQ(Read(HomeTrash() + "/files/" + c.typed), "bytes of " + c.typed) << c.typed;
+        EXPECT_EQ(Read(Path("photos/" + c.typed)), PhotoBytes("a.jpg")) << c.typed;
+        EXPECT_EQ(Read(HomeTrash() + "/files/" + c.typed), PhotoBytes(c.typed)) << c.typed;
     }
 }
 
@@ -241,5 +271,5 @@ TEST_F(RenameCommand, TheSharedDialogGoesWithTheListThatMadeIt)
     right_.list->SetItemIndex(1);
     RenameTo(right_.list, "two.jpg");
     EXPECT_EQ(OKRightDlg->Owner(), right_.list);
-    EXPECT_EQ(Read(Path("photos/two.jpg")), "bytes of 2.jpg");
+    EXPECT_EQ(Read(Path("photos/two.jpg")), PhotoBytes("2.jpg"));
 }
