@@ -31,14 +31,26 @@ int LinkThenUnlink(const std::string& from, const std::string& to)
 // open to another program writing the same name in the same folder at that moment; this program
 // does nothing else meanwhile. On a filesystem that ignores letter case the check finds "A.JPG"
 // for "a.jpg" too, so a rename never replaces a file spelled otherwise either.
+// fusefat gives a renamed file the current time; the photo's own date is put back.
 int RenameIfFree(const std::string& from, const std::string& to)
 {
+    struct stat before {};
+    if (lstat(from.c_str(), &before) != 0)
+        return errno;
     struct stat status {};
     if (lstat(to.c_str(), &status) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return errno;
+    struct stat after {};
+    if (lstat(to.c_str(), &after) == 0 && S_ISREG(after.st_mode)
+        && (after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    return 0;
 }
 
 // link() failing with these means the filesystem has no hard links, not that this one failed.

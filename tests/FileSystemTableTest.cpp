@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include "tests/FaultMatrix.h"
 
 // Every command of the lists between the disk and a volume of each kind photographers use, and within
@@ -16,18 +18,43 @@ std::string CardTrash()
     return "card/.Trash-" + std::to_string(getuid()) + "/files";
 }
 
-struct timespec ModifiedAt(const std::string& path)
+timespec ModifiedAt(const std::string& path)
 {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
     return status.st_mtim;
 }
 
-// The copy's date is the original's, as exactly as the volume keeps dates: cards round down to
+// The date of every photo before the command, by its path under the scratch folder.
+std::map<std::string, timespec>& DatesBefore()
+{
+    static std::map<std::string, timespec> dates;
+    return dates;
+}
+
+// Dates years back, at odd seconds and between them, so that a date the volume or a step of the
+// command made up ("now") or rounded the wrong way shows.
+void DateEveryPhoto(FaultMatrix& f)
+{
+    DatesBefore().clear();
+    long second = 1622548801;  // 2021-06-01
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(f.Path(""))) {
+        if (!entry.is_regular_file())
+            continue;
+        const timespec times[2] = {{second, 700000000}, {second, 700000000}};
+        if (utimensat(AT_FDCWD, entry.path().c_str(), times, 0) != 0)
+            EXPECT_EQ(errno, EROFS) << entry.path();  // a read-only card keeps its dates
+        second += 3;
+        DatesBefore()[entry.path().string()] = ModifiedAt(entry.path());
+    }
+}
+
+// The photo's date is the original's, as exactly as the volume keeps dates: cards round down to
 // 1 s (exFAT) or 2 s (FAT); the others keep it to the nanosecond (NTFS: to 100 ns).
 void ExpectDateKept(FaultMatrix& f, const std::string& original, const std::string& copy)
 {
-    const timespec from = ModifiedAt(f.Path(original));
+    ASSERT_EQ(DatesBefore().count(f.Path(original)), 1u) << original;
+    const timespec from = DatesBefore()[f.Path(original)];
     const timespec to = ModifiedAt(f.Path(copy));
     const long long difference = (from.tv_sec - to.tv_sec) * 1000000000LL + (from.tv_nsec - to.tv_nsec);
     const int resolution = f.CardKind().timeResolutionSeconds;
@@ -62,6 +89,7 @@ std::vector<FaultCase> CasesOn(FileSystemType type)
             if (f.IsSkipped() || f.HasFatalFailure())
                 return;
             arrange(f);
+            DateEveryPhoto(f);
         };
     };
     auto fromDiskToCard = on([](FaultMatrix& f) {
@@ -91,10 +119,9 @@ std::vector<FaultCase> CasesOn(FileSystemType type)
             for (const std::string& name : names) {
                 EXPECT_TRUE(f.IsIn(to + "/" + name)) << name;
                 EXPECT_EQ(f.IsIn(from + "/" + name), !moved) << name;
-                if (!moved) {
+                if (!moved)
                     EXPECT_EQ(f.Read(f.Path(to + "/" + name)), f.Read(f.Path(from + "/" + name)));
-                    ExpectDateKept(f, from + "/" + name, to + "/" + name);
-                }
+                ExpectDateKept(f, from + "/" + name, to + "/" + name);
             }
         };
     };
