@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "filelist/DDListBox.h"
+#include "filelist/ReplacedEntries.h"
 #include "filelist/WorkingDirectory.h"
 #include "platform/ErrorReport.h"
 
@@ -65,6 +66,8 @@ void TDDListBox::DragDrop(TObject* Source, int, int)
         bool ran = RunReportingErrors([&] { MakeWorkingDirectory(S->FDirectory); });
         bool done = ran && RunFileOperation(S->FAction, nameList);
         bool moved = S->FAction == taMove || S->FAction == taDelete;
+        if (done)
+            RemoveEntriesReplacedUnderOtherSpellings(Items());
         if (done && moved) {
             if (selectedCount < 2) {
                 S->Items().Delete(S->ItemIndex());

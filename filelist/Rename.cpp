@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "filelist/DDListBox.h"
+#include "filelist/ReplacedEntries.h"
 #include "filelist/WorkingDirectory.h"
 #include "platform/Edit.h"
 #include "platform/ErrorReport.h"
@@ -39,6 +40,7 @@ void TDDListBox::RenameClick(TObject*)
     }
     if (inPlace) {
         Items().Put(ItemIndex(), newText);
+        RemoveEntriesReplacedUnderOtherSpellings(Items());
         // The file that had the name went to the trash; its entry goes too.
         for (int i = 0; i < Items().Count(); ++i)
             if (i != ItemIndex() && Items()[i] == newText) {

@@ -95,10 +95,11 @@ void CopyData(int from, int to)
     }
 }
 
-// Filesystems without Unix permissions (a camera card) refuse some modes; the data is still whole.
+// Filesystems without Unix permissions (a camera card) refuse some modes, or chmod altogether (FAT
+// through fusefat: ENOSYS); the data is still whole.
 bool CannotStoreMode(int code)
 {
-    return code == EPERM || code == EOPNOTSUPP || code == ENOTSUP;
+    return code == EPERM || code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS;
 }
 
 // Writes the data, the mode and the times of the open source into the open copy, durably.

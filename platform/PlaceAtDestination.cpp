@@ -1,10 +1,12 @@
 #include "platform/PlaceAtDestination.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "platform/AtomicRename.h"
 #include "platform/FileOperationError.h"
+#include "platform/SameFile.h"
 
 namespace {
 void RefuseFolderAt(const std::string& destination)
@@ -38,6 +40,9 @@ std::optional<TrashEntry> PlaceAtDestination(const std::string& newPath, const s
         if (code != EEXIST)
             throw FileOperationError(code);
         RefuseFolderAt(destination);
+        // A swap would leave the new file under the old one's spelling where the folder ignores case.
+        if (WithNameAsSpelledOnDisk(destination) != destination)
+            return ReplaceByTrashingFirst(newPath, destination);
         code = ExchangeNames(newPath, destination);
         if (code == 0)
             return TrashSwappedOut(newPath, destination);
@@ -52,13 +57,15 @@ std::optional<TrashEntry> PlaceAtDestination(const std::string& newPath, const s
 TrashEntry ReplaceByTrashingFirst(const std::string& newPath, const std::string& destination)
 {
     RefuseFolderAt(destination);
-    const TrashEntry old = MoveToTrash(destination);
+    // On a card "a.jpg" opens "A.JPG": that is the name it is trashed and restored under.
+    const std::string existing = WithNameAsSpelledOnDisk(destination);
+    const TrashEntry old = MoveToTrash(existing);
     if (const int code = RenameWithoutReplacing(newPath, destination)) {
         std::string reason = std::strerror(code);
         try {
-            PutBackFromTrash(old, destination);
+            PutBackFromTrash(old, existing);
         } catch (const FileOperationError&) {
-            reason += "; the file that was at " + destination + " stays in the trash as " + old.file;
+            reason += "; the file that was at " + existing + " stays in the trash as " + old.file;
         }
         throw FileOperationError(code, reason);
     }

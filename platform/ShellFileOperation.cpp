@@ -16,6 +16,7 @@
 #include "platform/KeepWindowsAlive.h"
 #include "platform/PathNames.h"
 #include "platform/PlaceAtDestination.h"
+#include "platform/SameFile.h"
 #include "platform/Trash.h"
 
 namespace {
@@ -61,23 +62,20 @@ struct stat RegularFileAt(const std::string& path)
     return status;
 }
 
-bool IsSameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A copy onto itself would truncate the photo; a move onto itself must not count as done.
-void RefuseSameFile(const struct stat& source, const std::string& destination)
+void RefuseSameFile(const std::string& source, const struct stat& status, const std::string& destination)
 {
-    struct stat status {};
-    if (lstat(destination.c_str(), &status) == 0 && IsSameFile(status, source))
+    struct stat destinationStatus {};
+    if (lstat(destination.c_str(), &destinationStatus) == 0 && NameOneFile(source, status, destination, destinationStatus))
         throw FileOperationError(EINVAL, "source and destination are the same file");
 }
 
 void NoteReplaced(FileOperationOutcome& outcome, const std::optional<TrashEntry>& replaced)
 {
-    if (replaced)
+    if (replaced) {
         outcome.trashed = replaced->file;
+        outcome.replaced = replaced->original;
+    }
 }
 
 void CopyTo(const std::string& source, const struct stat& status, const std::string& destination,
@@ -107,7 +105,7 @@ void RemoveOriginal(const std::string& source, const struct stat& copied)
 void MoveTo(const std::string& source, const struct stat& status, const std::string& destination,
             FileOperationOutcome& outcome)
 {
-    RefuseSameFile(status, destination);
+    RefuseSameFile(source, status, destination);
     try {
         NoteReplaced(outcome, PlaceAtDestination(source, destination));
         return;
@@ -122,13 +120,15 @@ void MoveTo(const std::string& source, const struct stat& status, const std::str
 // On a filesystem that ignores letter case, "a.jpg" and "A.JPG" name one entry.
 bool IsCaseOnlyRename(const struct stat& source, const std::string& sourcePath, const std::string& target)
 {
+    const std::string sourceFolder = ParentDirectoryOf(sourcePath);
+    const std::string targetFolder = ParentDirectoryOf(target);
     struct stat targetStatus {};
-    struct stat sourceFolder {};
-    struct stat targetFolder {};
-    return lstat(target.c_str(), &targetStatus) == 0 && IsSameFile(targetStatus, source)
-           && FileNameOf(sourcePath) != FileNameOf(target)
-           && stat(ParentDirectoryOf(sourcePath).c_str(), &sourceFolder) == 0
-           && stat(ParentDirectoryOf(target).c_str(), &targetFolder) == 0 && IsSameFile(sourceFolder, targetFolder);
+    struct stat sourceFolderStatus {};
+    struct stat targetFolderStatus {};
+    return lstat(target.c_str(), &targetStatus) == 0 && NameOneFile(sourcePath, source, target, targetStatus)
+           && FileNameOf(sourcePath) != FileNameOf(target) && stat(sourceFolder.c_str(), &sourceFolderStatus) == 0
+           && stat(targetFolder.c_str(), &targetFolderStatus) == 0
+           && NameOneFile(sourceFolder, sourceFolderStatus, targetFolder, targetFolderStatus);
 }
 
 // Renaming straight to the other case would be a no-op there. When the target name is still taken
@@ -216,7 +216,7 @@ void Run(UINT operation, FileOperationOutcome& outcome)
     switch (operation) {
     case FO_MOVE: MoveTo(outcome.source, status, outcome.destination, outcome); break;
     case FO_COPY:
-        RefuseSameFile(status, outcome.destination);
+        RefuseSameFile(outcome.source, status, outcome.destination);
         CopyTo(outcome.source, status, outcome.destination, outcome);
         break;
     case FO_RENAME: RenameTo(outcome.source, status, outcome.destination, outcome); break;

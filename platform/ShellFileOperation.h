@@ -42,6 +42,8 @@ struct FileOperationOutcome {
     std::string source;        // absolute path of the source
     std::string destination;   // absolute path it went to (empty for a delete)
     std::string trashed;       // where a deleted or replaced file now lies in a trash (files/NAME)
+    std::string replaced;      // the path of the file it replaced, as spelled on disk: on a card,
+                               // a.jpg replaces A.JPG
     Result result = NotRun;
     std::string reason;        // for Failed: why
 };

@@ -101,11 +101,14 @@ std::optional<std::string> SharedVolumeTrash(const std::string& topdir)
     return IsOwnDirectory(own) ? std::optional(own) : std::nullopt;
 }
 
-// $topdir/.Trash-$uid, made by us with 0700.
-std::optional<std::string> PrivateVolumeTrash(const std::string& topdir)
+// $topdir/.Trash-$uid, made by us with 0700. A card or an NTFS drive stores no modes: there every
+// folder shows 0777 and the mounting user as owner, which is all the safety such a volume offers.
+// refusal is set to why the folder could not be made (a read-only card).
+std::optional<std::string> PrivateVolumeTrash(const std::string& topdir, int& refusal)
 {
     const std::string own = JoinedPath(topdir, ".Trash-" + std::to_string(getuid()));
-    mkdir(own.c_str(), 0700);
+    if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
+        refusal = errno;
     return IsOwnDirectory(own) ? std::optional(own) : std::nullopt;
 }
 
@@ -138,9 +141,13 @@ TrashLocation TrashFor(const FileSystemIdentity& file, const std::string& origin
     const std::string topdir = MountPointOf(originalDirectory, file);
     if (auto shared = SharedVolumeTrash(topdir))
         return {*shared, topdir};
-    if (auto own = PrivateVolumeTrash(topdir))
+    int refusal = 0;
+    if (auto own = PrivateVolumeTrash(topdir, refusal))
         return {*own, topdir};
-    throw FileOperationError(EACCES, "there is no usable trash on the file's filesystem (" + topdir + ")");
+    const std::string reason = "there is no usable trash on the file's filesystem (" + topdir + ")";
+    if (refusal != 0)
+        ThrowSystemError(refusal, reason);
+    throw FileOperationError(EACCES, reason);
 }
 
 // Only "/" and the unreserved characters of a URI stay literal, so that any byte, a "%" or a
@@ -262,7 +269,8 @@ TrashEntry MoveToTrash(const std::string& path, const std::string& originalPath)
     const std::string base = FileNameOf(original);
     for (int n = 1; n <= 9999; ++n) {
         const std::string name = CandidateName(base, n);
-        const TrashEntry entry{JoinedPath(filesDirectory, name), JoinedPath(infoDirectory, name + ".trashinfo")};
+        const TrashEntry entry{JoinedPath(filesDirectory, name), JoinedPath(infoDirectory, name + ".trashinfo"),
+                               resolvedOriginal};
         struct stat status {};
         if (lstat(entry.file.c_str(), &status) == 0)
             continue;  // an orphan without a record must not be overwritten either

@@ -7,8 +7,9 @@
 
 // Where a trashed file lies: its data in files/, its record in info/.
 struct TrashEntry {
-    std::string file;  // TRASH/files/NAME
-    std::string info;  // TRASH/info/NAME.trashinfo
+    std::string file;      // TRASH/files/NAME
+    std::string info;      // TRASH/info/NAME.trashinfo
+    std::string original;  // the absolute path a restore puts it back to
 };
 
 // Moves the file at path into the trash. originalPath is where a restore puts it back; it differs

@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ShellFileOperation.h"
+#include "tests/support/LoopFileSystem.h"
 #include "tests/FileOperationFixture.h"
 
 namespace {
@@ -435,20 +434,11 @@ TEST_F(ShellFileOperationTest, DeleteWithoutAUsableTrashFailsForThatFile)
 // A camera card ignores letter case: renaming a.jpg to A.JPG must still change the name.
 TEST_F(ShellFileOperationTest, CaseOnlyRenameOnACaseInsensitiveFilesystem)
 {
-    if (!MountTmpfs("card", "4m"))
-        GTEST_SKIP() << kNeedsTmpfs;
-    ASSERT_EQ(umount2(Path("card").c_str(), 0), 0);
-    if (mount("none", Path("card").c_str(), "tmpfs", 0, "size=4m,casefold") != 0) {
-        mount("none", Path("card").c_str(), "tmpfs", 0, "size=4m");  // for the fixture to unmount
-        GTEST_SKIP() << "this kernel's tmpfs cannot ignore letter case";
-    }
+    const LoopFileSystem card(FileSystemType::ExFat);
+    if (!card.Mounted())
+        GTEST_SKIP() << card.WhyNot();
+    ASSERT_TRUE(BindMount(card.MountPoint(), "card"));
     std::filesystem::create_directories(Path("card/DCIM"));
-    const int folder = open(Path("card/DCIM").c_str(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    ioctl(folder, FS_IOC_GETFLAGS, &flags);
-    flags |= FS_CASEFOLD_FL;
-    ASSERT_EQ(ioctl(folder, FS_IOC_SETFLAGS, &flags), 0);
-    close(folder);
     Write(Path("card/DCIM/a.jpg"), "photo");
     ASSERT_NE(SetCurrentDirectoryA(Path("card/DCIM/").c_str()), 0);
 
@@ -456,6 +446,8 @@ TEST_F(ShellFileOperationTest, CaseOnlyRenameOnACaseInsensitiveFilesystem)
 
     EXPECT_EQ(Entries(Path("card/DCIM")), Names{"A.JPG"});
     EXPECT_EQ(Read(Path("card/DCIM/A.JPG")), "photo");
+    ASSERT_EQ(chdir("/"), 0);
+    UnmountAt("card");  // before the card itself goes
 }
 
 }  // namespace

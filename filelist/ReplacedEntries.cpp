@@ -1,0 +1,17 @@
+#include "filelist/ReplacedEntries.h"
+
+#include "platform/PathNames.h"
+#include "platform/ShellFileOperation.h"
+
+void RemoveEntriesReplacedUnderOtherSpellings(TStrings& items)
+{
+    for (const FileOperationOutcome& outcome : LastFileOperationOutcomes()) {
+        if (outcome.result != FileOperationOutcome::Done || outcome.replaced.empty())
+            continue;
+        const std::string old = FileNameOf(outcome.replaced);
+        if (old == FileNameOf(outcome.destination))
+            continue;
+        if (const int index = items.IndexOf(old); index != -1)
+            items.Delete(index);
+    }
+}
