@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/AtomicRename.h"
+#include "platform/CompanionFiles.h"
 #include "platform/CopyIntoPlace.h"
 #include "platform/DirectorySync.h"
 #include "platform/ErrorReport.h"
@@ -255,9 +256,11 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
         PlanDestinations(*op, outcomes);
         // Names are resolved and the record is read above, on the calling thread: the work below
         // sees neither the current folder nor the caller's strings, and the windows stay alive.
+        // Reading the folders for companions is part of the work: a card's folder may be slow.
         const UINT operation = op->wFunc;
         const auto delay = FileOperationDelay();
         RunKeepingWindowsAlive([&] {
+            AddCompanions(outcomes);
             for (; current < outcomes.size(); ++current) {
                 std::this_thread::sleep_for(delay);
                 Run(operation, outcomes[current]);

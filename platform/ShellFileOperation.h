@@ -4,6 +4,13 @@
 
 // The shell's file-operation request, with its codes and flags. Delete goes to the freedesktop.org
 // trash; nothing the operation replaces or deletes is ever erased.
+//
+// Each named file takes its companions along (see CompanionFiles.h): the RAW of the same shot, its
+// .xmp sidecars and its .thm, found in the named file's folder. A move, copy or delete applies to
+// each of them right after its photo; a rename gives each the photo's new name with its own
+// extension, in the photo's new folder. They obey the same rules as the photo (a file they replace
+// goes to the trash, the first failure stops the operation and is reported naming the file) and have
+// outcomes of their own. A folder without companions sees exactly the named files change.
 using UINT = unsigned int;
 using FILEOP_FLAGS = unsigned short;
 
@@ -46,6 +53,7 @@ struct FileOperationOutcome {
                                // a.jpg replaces A.JPG
     Result result = NotRun;
     std::string reason;        // for Failed: why
+    std::string companionOf;   // for a companion: the source of the photo it goes with
 };
 const std::vector<FileOperationOutcome>& LastFileOperationOutcomes();
 

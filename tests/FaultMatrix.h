@@ -38,6 +38,7 @@ public:
     using FileOperationFixture::Path;
     using FileOperationFixture::Read;
     using FileOperationFixture::reports_;
+    using FileOperationFixture::Write;
 
     // Photos of distinct content, so that each one's checksum names it alone.
     void Folder(const std::string& folder, const NameList& names)
@@ -45,6 +46,13 @@ public:
         std::filesystem::create_directories(Path(folder));
         for (const std::string& name : names)
             Photo(folder + "/" + name, 32, 24, 0x102030u + 0x050301u * static_cast<std::uint32_t>(++photos_));
+    }
+
+    // Files of distinct content that are no photos: RAWs, sidecars, anything else beside them.
+    void Files(const std::string& folder, const NameList& names)
+    {
+        for (const std::string& name : names)
+            Write(Path(folder + "/" + name), "file " + std::to_string(++photos_) + ": " + name);
     }
 
     // A photo-like picture larger than a 256 KB volume.
