@@ -15,6 +15,7 @@
 #include "bench/Measure.h"
 #include "platform/ShellFileOperation.h"
 #include "tests/support/JpegFixtures.h"
+#include "tests/support/LoopFileSystem.h"
 
 extern char** environ;
 
@@ -120,10 +121,31 @@ void CopyFigure(const BenchInputs& inputs)
     PrintFigure(name, copy, "<= 1.50x");
 }
 
+// A camera card as desktops mount it: exFAT through FUSE, where every write crosses into the FUSE
+// daemon and no rename can refuse to replace.
+void CardCopyFigure(const BenchInputs& inputs)
+{
+    const char* name = "copy 200 x 9 MB to an exFAT card (vs cp + sync)";
+    LoopFileSystem card(FileSystemType::ExFat, 2600);
+    if (!card.Mounted())
+        return PrintSkipped(name, card.WhyNot());
+    const std::string target = card.MountPoint() + "/";
+    const std::vector<std::string> photos = LinkPhotos(inputs.Path("plain.jpg"), inputs.Path("card-from/"), 200);
+    const Comparison copy = Compare(
+        3, [&] { RunShellOperation(FO_COPY, photos, target); },
+        [&] {
+            RunProgram(WithPrefix({"cp", "--preserve=timestamps", "-t", target}, photos));
+            RunProgram({"sync"});
+        },
+        [&] { EmptyFolder(target); });
+    PrintFigure(name, copy, "<= 1.20x");
+}
+
 }  // namespace
 
 void FileOperationFigures(const BenchInputs& inputs)
 {
     MoveFigure(inputs);
     CopyFigure(inputs);
+    CardCopyFigure(inputs);
 }
