@@ -3,7 +3,7 @@
 #include "tests/FaultMatrix.h"
 
 // RAW+JPEG pairs: a photo's companions (its RAW, its sidecars) go wherever it goes, by the same rules,
-// on the home disk and from another filesystem; the lists go on showing the photos
+// on the home disk, from another filesystem and on a camera card; the lists go on showing the photos
 // only. Every case runs in each place.
 namespace {
 
@@ -25,6 +25,9 @@ const Place kPlaces[] = {
     {"", "Inbox", "Keep", "../Keep", "data/Trash/files", "data/Trash/files", nullptr},
     {"FromAnotherFilesystem", "vol/Card", "Keep", "../../Keep", "vol/.Trash-UID/files", "data/Trash/files",
      [](FaultMatrix& f) { f.Mount("vol"); }},
+    // A camera card as desktops mount it: no rename flags, no hard links, letter case ignored.
+    {"OnAnExFatCard", "card/DCIM", "Keep", "../../Keep", "card/.Trash-UID/files", "data/Trash/files",
+     [](FaultMatrix& f) { f.Card(FileSystemType::ExFat); }},
 };
 
 std::string WithUid(std::string path)
