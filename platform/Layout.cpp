@@ -1,6 +1,7 @@
 #include "platform/Layout.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -172,10 +173,16 @@ private:
 
     char Peek() const { return FPos < FText.size() ? FText[FPos] : '\0'; }
 
+    // Blanks, and comments from "//" to the end of the line.
     void SkipBlank()
     {
-        while (FPos < FText.size() && std::isspace(static_cast<unsigned char>(FText[FPos])))
-            ++FPos;
+        for (;;) {
+            while (FPos < FText.size() && std::isspace(static_cast<unsigned char>(FText[FPos])))
+                ++FPos;
+            if (FText.compare(FPos, 2, "//") != 0)
+                return;
+            FPos = std::min(FText.find('\n', FPos), FText.size());
+        }
     }
 
     [[noreturn]] void Fail(const std::string& what) const
