@@ -7,8 +7,25 @@
 
 #include "platform/Exceptions.h"
 
+namespace {
+std::string& PdfFile()
+{
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void PrintToPdfFile(const std::string& path) { PdfFile() = path; }
+
 void PrintImage(const QImage& image, const std::string& documentName)
 {
+    if (!PdfFile().empty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(PdfFile()));
+        printer.setDocName(QString::fromStdString(documentName));
+        return PrintImageOn(image, printer);
+    }
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         throw EPlatformError("There is no printer to print on: no default printer is installed.");
