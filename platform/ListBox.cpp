@@ -374,6 +374,18 @@ void TListBox::UserKey(int qtKey, TShiftState shift)
     target = std::clamp(target, 0, count - 1);
     if (current < 0)
         target = 0;
+    MoveCaretByKey(target, shift);
+}
+
+void TListBox::UserText(const std::string& text)
+{
+    const int found = FindTyped(FItems, FTypeAhead.Type(text), FItemIndex);
+    if (found >= 0)
+        MoveCaretByKey(found, {});
+}
+
+void TListBox::MoveCaretByKey(int target, TShiftState shift)
+{
     std::vector<char> before = FSelected;
     int beforeIndex = FItemIndex;
     FItemIndex = target;

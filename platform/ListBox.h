@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Control.h"
+#include "platform/TypeAhead.h"
 
 class TListBox;
 
@@ -65,6 +66,8 @@ public:
     void UserRelease(int x, int y);
     void UserMove(TShiftState shift, int x, int y);
     void UserKey(int qtKey, TShiftState shift);
+    // Letters typed into the list: the caret jumps to the first name that starts with them.
+    void UserText(const std::string& text);
     const std::string& ItemText(int index) const { return FItems[index]; }
 
 private:
@@ -74,10 +77,12 @@ private:
     void SelectOnly(int index);
     void SelectRange(int from, int to, bool keepOthers);
     void SelectByPress(int index, TShiftState shift);
+    void MoveCaretByKey(int target, TShiftState shift);
     void SortItems();
     void Changed();
 
     TStrings FStrings{*this};
+    TypeAhead FTypeAhead;
     std::vector<std::string> FItems;
     std::vector<char> FSelected;  // used in multi-selection mode
     int FItemIndex = -1;

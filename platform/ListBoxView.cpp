@@ -108,6 +108,11 @@ void ListBoxView::keyPressEvent(QKeyEvent* event)
         return;
     }
     default:
+        if (const QString text = event->text(); !text.isEmpty() && text.front().isPrint() &&
+                                               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            RunReportingErrors([&] { FOwner.UserText(text.toStdString()); });
+            return;
+        }
         QAbstractScrollArea::keyPressEvent(event);
     }
 }
