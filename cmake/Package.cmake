@@ -15,8 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/picsift/picsift)
 # The libraries the program links come from dpkg-shlibdeps. Qt loads plugins that no linker sees: the X11
 # platform plugin, without which no window opens, the SVG icon engine that draws the built-in icon, and,
 # on a Wayland desktop, Wayland's own platform plugin (else X11 through XWayland serves). The icons go
-# into the hicolor theme, which only its index.theme makes a theme.
+# into the hicolor theme, which only its index.theme makes a theme. The instructions are drawn to fit in
+# Liberation Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, hicolor-icon-theme, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -7,6 +8,7 @@
 
 #include "platform/DragDrop.h"
 #include "platform/ErrorReport.h"
+#include "platform/FontFaces.h"
 #include "platform/Layout.h"
 #include "platform/Menus.h"
 
@@ -222,13 +224,20 @@ bool TControl::SetProperty(const std::string& name, const LayoutValue& value, La
     else if (name == "Align")
         SetAlign(value.Text() == "alClient" ? alClient : alNone);
     else if (name == "Font.Height") {
-        // Layout fonts are given by pixel height; the face is the desktop's sans-serif.
+        // Layout fonts are given by pixel height.
         QFont font = FWidget->font();
         font.setPixelSize(std::abs(value.Int()));
         FWidget->setFont(font);
-    } else if (name == "Font.Name" || name == "Font.Charset" || name == "Font.Color" || name == "Font.Style" ||
+    } else if (name == "Font.Name") {
+        // The face the layout was drawn with, or one as wide, so that its lines break where they were drawn
+        // to; the desktop's sans-serif where neither is installed.
+        QFont font = FWidget->font();
+        font.setFamilies({QString::fromStdString(value.Text()), QString::fromStdString(FaceAsWideAs(value.Text())),
+                          QApplication::font().family()});
+        FWidget->setFont(font);
+    } else if (name == "Font.Charset" || name == "Font.Color" || name == "Font.Style" ||
                name == "ParentFont" || name == "TabOrder") {
-        // The desktop's face, charset and colour apply; focus follows creation order, which the layouts keep
+        // The desktop's charset and colour apply; focus follows creation order, which the layouts keep
         // equal to their tab order.
     } else if (name == "PopupMenu")
         context.WhenCreated(value.Text(), [this](TComponent* c) { SetPopupMenu(dynamic_cast<TPopupMenu*>(c)); });

@@ -1,6 +1,7 @@
 #include "platform/Memo.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "platform/Layout.h"
 
@@ -13,9 +14,13 @@ QPlainTextEdit& EditOf(const TMemo& memo)
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, new QPlainTextEdit)
 {
-    // Lines wrap at the control's width, and a scroll bar appears only when the text is longer than the control.
+    // No scroll bars, as a memo without them: the lines keep the control's whole width, and wrap only where
+    // one is wider than that. Text longer than the control still scrolls with the wheel and the keys.
     EditOf(*this).setLineWrapMode(QPlainTextEdit::WidgetWidth);
     EditOf(*this).setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    EditOf(*this).setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // An edit control's text starts a pixel or two from its frame, not Qt's four: the width is the lines'.
+    EditOf(*this).document()->setDocumentMargin(2);
 }
 
 std::vector<std::string> TMemo::Lines() const

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QWidget>
 
 #include "app/Picsifter.h"
@@ -64,6 +67,19 @@ TEST_F(MainWindow, IsBuiltAsItsLayoutSays)
         "Uncheck auto show first.", "", "Press the Shift key while", "dragging for copying files.", "",
         "Press both the Shift and Alt", "keys while dragging for moving ", "files.", "", "  "};
     EXPECT_EQ(form.Memo1->Lines(), instructions);
+}
+
+// The instructions break where they were written to break: each of their lines is one line on screen.
+TEST_F(MainWindow, EachInstructionLineShowsAsOneLine)
+{
+    TForm1 form(nullptr);
+    form.Show();
+    QApplication::processEvents();
+    auto* memo = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
+    EXPECT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans") << "fonts-liberation is not installed";
+    ASSERT_EQ(memo->document()->blockCount(), 30);
+    for (QTextBlock line = memo->document()->begin(); line.isValid(); line = line.next())
+        EXPECT_EQ(line.layout()->lineCount(), 1) << line.text().toStdString();
 }
 
 TEST_F(MainWindow, BothListsFillFromTheStartDirectoryAndEachPaneMovesAlone)

@@ -18,7 +18,7 @@ dpkg-deb -f "$deb"
   fail "file name $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libjpeg62-turbo libc6 libstdc++6 \
-  qt6-qpa-plugins libqt6svg6 hicolor-icon-theme; do
+  qt6-qpa-plugins libqt6svg6 hicolor-icon-theme fonts-liberation; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 # Computed, so each library comes with the lowest version the program was linked against.
