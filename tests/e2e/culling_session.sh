@@ -237,6 +237,50 @@ rows_show "step 13" left "${own[@]}"
 menu left 0 s
 expect_marks left "on on" "Sorted on"
 rows_show "step 13" left k1.jpg p3b.jpg p8.jpg
-expect_on_disk "$INBOX" "k1.jpg p3b.jpg p8.jpg" "the end"
-expect_on_disk "$KEEP" "k1.jpg k2.jpg p1.jpg p4.jpg p5.jpg" "the end"
+expect_on_disk "$INBOX" "k1.jpg p3b.jpg p8.jpg" "Sorted on"
+expect_on_disk "$KEEP" "k1.jpg k2.jpg p1.jpg p4.jpg p5.jpg" "Sorted on"
+
+# 14. Drop k1 on the right list, whose folder has a k1 already: nothing changes, and a message says why.
+drag_rows left 0 right 0
+BOX=$(timeout 10 xdotool search --sync --onlyvisible --name '^Picsift$' | head -1) ||
+  fail "drop k1 onto Keep: no message says why nothing changed"
+xdotool windowfocus --sync "$BOX" key Return; sleep 0.5
+[ -z "$(xdotool search --onlyvisible --name '^Picsift$' 2>/dev/null)" ] || fail "drop k1 onto Keep: the message stays"
+expect_on_disk "$INBOX" "k1.jpg p3b.jpg p8.jpg" "drop k1 onto Keep"
+expect_on_disk "$KEEP" "k1.jpg k2.jpg p1.jpg p4.jpg p5.jpg" "drop k1 onto Keep"
+rows_show "after the message" left k1.jpg p3b.jpg p8.jpg
+
+# 15. Auto Show off on the right; k2 and p4 selected, with p1 between them unselected; a Shift-press on
+#     k2 copies exactly those two, not the range from the anchor.
+menu right 0 a
+hover right 1; xdotool click 1; sleep 0.2
+hover right 3; xdotool keydown ctrl click 1 keyup ctrl; sleep 0.2
+expect_rows right "1 3" "select k2 and p4"
+drag_rows right 1 left 0 shift
+expect_on_disk "$INBOX" "k1.jpg k2.jpg p3b.jpg p4.jpg p8.jpg" "Shift-drag k2 and p4"
+expect_on_disk "$KEEP" "k1.jpg k2.jpg p1.jpg p4.jpg p5.jpg" "Shift-drag k2 and p4"
+expect_rows right "1 3" "Shift-drag k2 and p4: a copy keeps the selection"
+menu right 0 a
+expect_marks right "on on" "Auto Show on again"
+
+# 16. Rename p8 to ../Keep/p8.jpg: the right list, which shows Keep, has it at once; the left shows the
+#     entry before it.
+hover left 4
+expect_preview left p8.jpg "before rename by path"
+xdotool click 3; sleep 0.4; xdotool key r
+timeout 10 xdotool search --sync --onlyvisible --name '^Rename$' >/dev/null || fail "no rename dialog"
+sleep 0.3; xdotool type --delay 20 ../Keep/p8.jpg; xdotool key Return; sleep 0.5
+expect_on_disk "$INBOX" "k1.jpg k2.jpg p3b.jpg p4.jpg" "rename p8 by path"
+expect_on_disk "$KEEP" "k1.jpg k2.jpg p1.jpg p4.jpg p5.jpg p8.jpg" "rename p8 by path"
+expect_rows left "3" "rename p8 by path"
+expect_preview left p4.jpg "rename p8 by path"
+rows_show "step 16" right k1.jpg k2.jpg p1.jpg p4.jpg p5.jpg p8.jpg
+
+# 17. The left pane opens Keep: the first hover over the row last shown in Inbox shows Keep's photo there.
+hover left 2
+expect_preview left p3b.jpg "before opening Keep"
+focus_dirs 216; xdotool key End Up Return; sleep 0.5; xdotool key End Return; sleep 0.5
+hover left 2
+expect_rows left "2" "Keep opened on the left"
+expect_preview left p1.jpg "Keep opened on the left"
 echo "culling session: ok"
