@@ -323,6 +323,17 @@ void TListBox::UserPress(TMouseButton button, TShiftState shift, int x, int y, b
             changed = before != FSelected;
         }
         ViewOf(*this).viewport()->update();
+    } else if (button == mbRight && index >= 0 && FMultiSelect) {
+        // The menu that opens acts on what is highlighted: an entry outside the selection becomes the
+        // selection, as on every desktop, rather than leaving the highlight on other names.
+        std::vector<char> before = FSelected;
+        if (!FSelected[index]) {
+            SelectOnly(index);
+            FAnchor = index;
+        }
+        FItemIndex = index;
+        changed = before != FSelected;
+        ViewOf(*this).viewport()->update();
     }
     if (changed)
         Click();

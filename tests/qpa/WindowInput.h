@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Image.h"
 #include "tests/support/PaneFixture.h"
@@ -41,11 +42,14 @@ protected:
         QApplication::processEvents();
     }
 
-    // Right-clicks entry index and chooses the menu item of access key.
-    void Menu(TDDListBox* list, int index, Qt::Key key)
+    // Right-clicks entry index and chooses the menu item of access key; whileOpen looks at the window
+    // while the menu is open.
+    void Menu(TDDListBox* list, int index, Qt::Key key, const std::function<void()>& whileOpen = {})
     {
         MoveOver(list, index);
-        QTimer::singleShot(0, [key] {
+        QTimer::singleShot(0, [key, whileOpen] {
+            if (whileOpen)
+                whileOpen();
             if (QWidget* menu = QApplication::activePopupWidget())
                 QTest::keyClick(menu, key);
         });
