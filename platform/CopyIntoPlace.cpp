@@ -143,6 +143,12 @@ bool IsUnchanged(const struct stat& now, const struct stat& examined)
            && now.st_mtim.tv_sec == examined.st_mtim.tv_sec && now.st_mtim.tv_nsec == examined.st_mtim.tv_nsec;
 }
 
+void MakeNamesDurable(const std::string& directory)
+{
+    if (const int code = SyncDirectory(directory))
+        ThrowSystemError(code, "cannot make the new names in " + directory + " durable");
+}
+
 void CopyIntoPlace(const std::string& source, const struct stat& expected, const std::string& destination,
                    std::optional<TrashEntry>& replaced)
 {
@@ -178,6 +184,4 @@ void CopyIntoPlace(const std::string& source, const struct stat& expected, const
         RemoveIfStill(temporary, ours);
         throw;
     }
-    if (const int code = SyncDirectory(directory))
-        ThrowSystemError(code, "cannot make the new name in " + directory + " durable");
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,7 @@ void MoveTo(const std::string& source, const struct stat& status, const std::str
             throw;
     }
     CopyTo(source, status, destination, outcome);
+    MakeNamesDurable(ParentDirectoryOf(destination));
     RemoveOriginal(source, status);
 }
 
@@ -225,6 +227,20 @@ void Run(UINT operation, FileOperationOutcome& outcome)
     }
 }
 
+// Copies depend on nothing else, so their new names are made durable together, once a folder, when the
+// copying ends (a flush per photo is what makes a card slow); what a move removes waits for its own.
+void MakeCopiesDurable(UINT operation, const std::vector<FileOperationOutcome>& outcomes)
+{
+    if (operation != FO_COPY)
+        return;
+    std::set<std::string> folders;
+    for (const FileOperationOutcome& outcome : outcomes)
+        if (outcome.result == FileOperationOutcome::Done)
+            folders.insert(ParentDirectoryOf(outcome.destination));
+    for (const std::string& folder : folders)
+        MakeNamesDurable(folder);
+}
+
 std::string MessageFor(UINT operation, const FileOperationOutcome* outcome, const std::string& reason)
 {
     std::string message = "Cannot " + VerbFor(operation);
@@ -261,11 +277,21 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
         const auto delay = FileOperationDelay();
         RunKeepingWindowsAlive([&] {
             AddCompanions(outcomes);
-            for (; current < outcomes.size(); ++current) {
-                std::this_thread::sleep_for(delay);
-                Run(operation, outcomes[current]);
-                outcomes[current].result = FileOperationOutcome::Done;
+            try {
+                for (; current < outcomes.size(); ++current) {
+                    std::this_thread::sleep_for(delay);
+                    Run(operation, outcomes[current]);
+                    outcomes[current].result = FileOperationOutcome::Done;
+                }
+            } catch (const FileOperationError&) {
+                try {
+                    MakeCopiesDurable(operation, outcomes);
+                } catch (const FileOperationError&) {
+                    // The first failure is the one to tell.
+                }
+                throw;
             }
+            MakeCopiesDurable(operation, outcomes);
         });
         return 0;
     } catch (const FileOperationError& error) {
