@@ -7,7 +7,6 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -97,48 +96,25 @@ void MoveFigure(const BenchInputs& inputs)
     PrintFigure("move 1,000 photos within one filesystem (vs mv)", move, "<= 1.50x");
 }
 
-void CopyFigure(const BenchInputs& inputs)
+// Copying a card's worth of photos onto another filesystem, made and mounted for the figure: what cp
+// and one sync do is the floor. preserve: what cp can keep there.
+void CopyFigure(const BenchInputs& inputs, FileSystemType type, const std::string& name, const std::string& preserve,
+                const std::string& goal)
 {
-    const char* name = "copy 200 x 9 MB to tmpfs (vs cp + sync)";
-    if (geteuid() != 0)
-        return PrintSkipped(name, "a second filesystem needs root to mount a tmpfs");
-    const std::string target = inputs.Path("tmpfs/");
-    std::filesystem::create_directory(target);
-    if (mount("tmpfs", target.c_str(), "tmpfs", 0, "size=3g") != 0)
-        return PrintSkipped(name, std::string("cannot mount a tmpfs: ") + std::strerror(errno));
-    struct Unmount {
-        std::string at;
-        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
-    } unmount{target};
-    const std::vector<std::string> photos = LinkPhotos(inputs.Path("plain.jpg"), inputs.Path("copy-from/"), 200);
+    LoopFileSystem volume(type, 3000);
+    if (!volume.Mounted())
+        return PrintSkipped(name, volume.WhyNot());
+    const std::string target = volume.MountPoint() + "/";
+    const std::vector<std::string> photos =
+        LinkPhotos(inputs.Path("plain.jpg"), inputs.Path("copy-from-" + std::string(volume.Kind().name) + "/"), 200);
     const Comparison copy = Compare(
         3, [&] { RunShellOperation(FO_COPY, photos, target); },
         [&] {
-            RunProgram(WithPrefix({"cp", "--preserve=mode,timestamps", "-t", target}, photos));
+            RunProgram(WithPrefix({"cp", "--preserve=" + preserve, "-t", target}, photos));
             RunProgram({"sync"});
         },
         [&] { EmptyFolder(target); });
-    PrintFigure(name, copy, "<= 1.50x");
-}
-
-// A camera card as desktops mount it: exFAT through FUSE, where every write crosses into the FUSE
-// daemon and no rename can refuse to replace.
-void CardCopyFigure(const BenchInputs& inputs)
-{
-    const char* name = "copy 200 x 9 MB to an exFAT card (vs cp + sync)";
-    LoopFileSystem card(FileSystemType::ExFat, 2600);
-    if (!card.Mounted())
-        return PrintSkipped(name, card.WhyNot());
-    const std::string target = card.MountPoint() + "/";
-    const std::vector<std::string> photos = LinkPhotos(inputs.Path("plain.jpg"), inputs.Path("card-from/"), 200);
-    const Comparison copy = Compare(
-        3, [&] { RunShellOperation(FO_COPY, photos, target); },
-        [&] {
-            RunProgram(WithPrefix({"cp", "--preserve=timestamps", "-t", target}, photos));
-            RunProgram({"sync"});
-        },
-        [&] { EmptyFolder(target); });
-    PrintFigure(name, copy, "<= 1.20x");
+    PrintFigure(name, copy, goal);
 }
 
 }  // namespace
@@ -146,6 +122,9 @@ void CardCopyFigure(const BenchInputs& inputs)
 void FileOperationFigures(const BenchInputs& inputs)
 {
     MoveFigure(inputs);
-    CopyFigure(inputs);
-    CardCopyFigure(inputs);
+    CopyFigure(inputs, FileSystemType::Tmpfs, "copy 200 x 9 MB to tmpfs (vs cp + sync)", "mode,timestamps", "<= 1.50x");
+    // A camera card as desktops mount it: exFAT through FUSE, where every write and every flush crosses
+    // into the FUSE daemon; it keeps no modes.
+    CopyFigure(inputs, FileSystemType::ExFat, "copy 200 x 9 MB to an exFAT card (vs cp + sync)", "timestamps",
+               "<= 1.20x");
 }

@@ -2,19 +2,13 @@
 // a single selection in multi-selection mode, a selection dropped back where it came from.
 #include "tests/qpa/WindowInput.h"
 
-namespace {
-const std::uint32_t kColours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0x00ffff};
-std::string P(int n) { return "P0" + std::to_string(n) + ".jpg"; }
-}
-
 class DropChoices : public WindowInput {
 protected:
     void SetUp() override
     {
         WindowInput::SetUp();
         std::filesystem::create_directories(Path("Keep"));
-        for (int n = 1; n <= 5; ++n)
-            Photo("Inbox/" + P(n), 64, 48, kColours[n - 1]);
+        NumberedPhotos("Inbox", 5);
         left_.list->SetDirectory(Path("Inbox"));
         right_.list->SetDirectory(Path("Keep"));
     }

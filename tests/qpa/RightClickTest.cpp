@@ -2,18 +2,12 @@
 // that entry alone (and shows it) before the menu opens; one on the selection keeps it.
 #include "tests/qpa/WindowInput.h"
 
-namespace {
-const std::uint32_t kColours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0x00ffff};
-std::string P(int n) { return "P0" + std::to_string(n) + ".jpg"; }
-}
-
 class RightClick : public WindowInput {
 protected:
     void SetUp() override
     {
         WindowInput::SetUp();
-        for (int n = 1; n <= 5; ++n)
-            Photo("Inbox/" + P(n), 64, 48, kColours[n - 1]);
+        NumberedPhotos("Inbox", 5);
         left_.list->SetDirectory(Path("Inbox"));
         Menu(left_.list, 0, Qt::Key_A);  // Auto Show off: multiple selection
     }

@@ -2,19 +2,13 @@
 // after the program's own changes, driven by the mouse through the window.
 #include "tests/qpa/WindowInput.h"
 
-namespace {
-const std::uint32_t kColours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0x00ffff, 0xff00ff, 0xffffff, 0x000000};
-std::string P(int n) { return "P0" + std::to_string(n) + ".jpg"; }
-}
-
 class SelectionDrop : public WindowInput {
 protected:
     void SetUp() override
     {
         WindowInput::SetUp();
         std::filesystem::create_directories(Path("Keep"));
-        for (int n = 1; n <= 6; ++n)  // all in view
-            Photo("Inbox/" + P(n), 64, 48, kColours[n - 1]);
+        NumberedPhotos("Inbox", 6);
         left_.list->SetDirectory(Path("Inbox"));
         right_.list->SetDirectory(Path("Keep"));
     }

@@ -16,6 +16,16 @@
 
 class WindowInput : public PaneFixture {
 protected:
+    // Photos P01.jpg, P02.jpg... of one colour each, all in view in a list.
+    static constexpr std::uint32_t kColours[] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00,
+                                                 0x00ffff, 0xff00ff, 0xffffff, 0x000000};
+    static std::string P(int n) { return "P0" + std::to_string(n) + ".jpg"; }
+    void NumberedPhotos(const std::string& folder, int count)
+    {
+        for (int n = 1; n <= count; ++n)
+            Photo(folder + "/" + P(n), 64, 48, kColours[n - 1]);
+    }
+
     static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget())->viewport(); }
     QWindow* Window() { return form_->Widget()->windowHandle(); }
     QPoint InWindow(TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(), p); }
