@@ -1,0 +1,136 @@
+#include "platform/TakeBack.h"
+
+#include <set>
+#include <unistd.h>
+
+#include "platform/ErrorReport.h"
+#include "platform/FileOperationError.h"
+#include "platform/FileSteps.h"
+#include "platform/KeepWindowsAlive.h"
+#include "platform/PlaceAtDestination.h"
+#include "platform/Trash.h"
+
+namespace {
+
+// Why the file at path is not the one the operation left there, or empty when it is.
+std::string WhyNotTheSame(const std::string& path, const FileIdentity& left, bool inTrash)
+{
+    const auto now = IdentityOfFile(path);
+    if (!now)
+        return inTrash ? "it is no longer in the trash" : "it is no longer there";
+    if (now->device != left.device || now->inode != left.inode)
+        return "another file has taken its name";
+    if (!(*now == left))
+        return "it was changed since";
+    return {};
+}
+
+// Where taking back transfer puts the file: the place it is freed from is to.
+std::string PlaceItReturnsTo(const FileTransfer& transfer)
+{
+    return transfer.kind == FileTransfer::Moved || transfer.kind == FileTransfer::Trashed ? transfer.from
+                                                                                           : std::string();
+}
+
+void SendToTrash(const std::string& path, UndoRecord& done)
+{
+    const TrashEntry entry = MoveToTrash(path);
+    FileOperationOutcome outcome;
+    outcome.source = path;
+    outcome.trashed = entry.file;
+    outcome.trashInfo = entry.info;
+    NoteIdentities(outcome);
+    outcome.result = FileOperationOutcome::Done;
+    AppendOutcome(done, FO_DELETE, outcome);
+}
+
+void MoveBack(const FileTransfer& transfer, UndoRecord& done)
+{
+    FileOperationOutcome outcome;
+    outcome.source = transfer.to;
+    outcome.destination = transfer.from;
+    try {
+        RenameFileTo(transfer.to, RegularFileAt(transfer.to), transfer.from, outcome);
+    } catch (const FileOperationError&) {
+        outcome.result = FileOperationOutcome::Failed;
+        NoteIdentities(outcome);
+        AppendOutcome(done, FO_MOVE, outcome);
+        throw;
+    }
+    outcome.result = FileOperationOutcome::Done;
+    NoteIdentities(outcome);
+    AppendOutcome(done, FO_MOVE, outcome);
+}
+
+// A trashed file takes its place again, any file there now going to the trash; then its record goes,
+// so that trash tools no longer list it.
+void RestoreFromTrash(const FileTransfer& transfer, UndoRecord& done)
+{
+    FileOperationOutcome outcome;
+    outcome.source = transfer.to;
+    outcome.destination = transfer.from;
+    if (const auto replaced = PlaceAtDestination(transfer.to, transfer.from)) {
+        outcome.trashed = replaced->file;
+        outcome.trashInfo = replaced->info;
+        outcome.replaced = replaced->original;
+    }
+    unlink(transfer.trashInfo.c_str());
+    outcome.arrived = true;
+    outcome.result = FileOperationOutcome::Done;
+    NoteIdentities(outcome);
+    AppendOutcome(done, FO_MOVE, outcome);
+    done.transfers.back().kind = FileTransfer::Restored;
+    done.transfers.back().trashInfo = transfer.trashInfo;
+}
+
+void TakeBackOne(const FileTransfer& transfer, UndoRecord& done)
+{
+    switch (transfer.kind) {
+    case FileTransfer::Moved: MoveBack(transfer, done); break;
+    case FileTransfer::Copied:
+    case FileTransfer::Restored: SendToTrash(transfer.to, done); break;
+    case FileTransfer::Trashed: RestoreFromTrash(transfer, done); break;
+    }
+}
+
+}  // namespace
+
+UndoRecord TakeBack(const UndoRecord& record, const std::string& what)
+{
+    UndoRecord done;
+    std::vector<std::string> leftAsTheyAre;
+    std::set<std::string> stillTaken;  // places that a file left as it is still holds
+    RunKeepingWindowsAlive([&] {
+        for (auto transfer = record.transfers.rbegin(); transfer != record.transfers.rend(); ++transfer) {
+            const std::string returnsTo = PlaceItReturnsTo(*transfer);
+            std::string why = WhyNotTheSame(transfer->to, transfer->identity, transfer->kind == FileTransfer::Trashed);
+            if (why.empty() && stillTaken.count(returnsTo))
+                why = "its place " + returnsTo + " still holds the file that replaced it";
+            if (why.empty()) {
+                try {
+                    TakeBackOne(*transfer, done);
+                } catch (const FileOperationError& error) {
+                    why = error.what();
+                }
+            }
+            if (!why.empty()) {
+                // A trashed file is known by the place it was taken from.
+                const std::string& name = transfer->kind == FileTransfer::Trashed ? transfer->from : transfer->to;
+                leftAsTheyAre.push_back("\"" + name + "\": " + why);
+                stillTaken.insert(transfer->to);
+            }
+        }
+    });
+    if (!leftAsTheyAre.empty()) {
+        std::string message = what + " did not take back ";
+        if (leftAsTheyAre.size() == 1)
+            message += leftAsTheyAre.front();
+        else
+            message += std::to_string(leftAsTheyAre.size()) + " files:";
+        if (leftAsTheyAre.size() > 1)
+            for (const std::string& line : leftAsTheyAre)
+                message += "\n" + line;
+        ReportError(message);
+    }
+    return done;
+}
