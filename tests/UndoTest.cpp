@@ -65,6 +65,11 @@ std::string Name(const ::testing::TestParamInfo<UndoCase>& info)
     return info.param.id;
 }
 
+void PrintTo(const UndoCase& c, std::ostream* out)
+{
+    *out << c.id;
+}
+
 TEST_P(UndoMatrix, TakesBackAndDoesAgainWithNothingLost)
 {
     const UndoCase& c = GetParam();

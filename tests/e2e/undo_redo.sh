@@ -9,6 +9,7 @@ mkdir -p "$INBOX" "$KEEP"
 "$MAKE_JPEG" 64 48 ff0000 "$INBOX/p1.jpg"
 "$MAKE_JPEG" 64 48 00ff00 "$INBOX/p2.jpg"
 "$MAKE_JPEG" 64 48 0000ff "$INBOX/p3.jpg"
+"$MAKE_JPEG" 64 48 ffff00 "$KEEP/k1.jpg"
 p1=$(md5sum <"$INBOX/p1.jpg")
 start_picsift "$WORK/start"
 open_inbox_and_keep
@@ -40,7 +41,10 @@ preview_near() { close_to "$(window_pixel $(($1 + 8 + 92)) $((PREVIEW_TOP + 69))
 drag $LEFT_LIST_X "$(entry_y 0)" $RIGHT_LIST_X "$(entry_y 2)"
 [ -f "$KEEP/p1.jpg" ] && [ ! -e "$INBOX/p1.jpg" ] || fail "the drag did not move p1.jpg"
 eventually shows_rows 216 2 || fail "after the drag the left list shows $(rows_shown 216) names, not 2"
-eventually shows_rows 424 1 || fail "after the drag the right list shows $(rows_shown 424) names, not 1"
+eventually shows_rows 424 2 || fail "after the drag the right list shows $(rows_shown 424) names, not 2"
+# p1.jpg is the right list's current entry, shown in its preview.
+move_to $RIGHT_LIST_X "$(entry_y 1)"
+eventually preview_near 424 ff0000 || fail "hovering p1.jpg in the right list does not show it"
 
 xdotool key ctrl+z; sleep 0.5
 [ -f "$INBOX/p1.jpg" ] || fail "Ctrl+Z did not bring p1.jpg back to Inbox"
@@ -48,9 +52,9 @@ xdotool key ctrl+z; sleep 0.5
 [ "$(md5sum <"$INBOX/p1.jpg")" = "$p1" ] || fail "p1.jpg came back changed"
 [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2>/dev/null)" ] || fail "Ctrl+Z left something in the trash"
 eventually shows_rows 216 3 || fail "after Ctrl+Z the left list shows $(rows_shown 216) names, not 3"
-eventually shows_rows 424 0 || fail "after Ctrl+Z the right list shows $(rows_shown 424) names, not 0"
-# The left list is current on p2.jpg, as the drag left it: its preview shows it, green.
-eventually preview_near 216 00ff00 || fail "after Ctrl+Z the left preview does not show p2.jpg"
+eventually shows_rows 424 1 || fail "after Ctrl+Z the right list shows $(rows_shown 424) names, not 1"
+# The right list's current entry went: the entry before it, k1.jpg, is current and shown, yellow.
+eventually preview_near 424 ffff00 || fail "after Ctrl+Z the right preview does not show k1.jpg"
 # p1.jpg is listed first again: hovering it shows it, red.
 move_to $LEFT_LIST_X "$(entry_y 1)"; move_to $LEFT_LIST_X "$(entry_y 0)"
 eventually preview_near 216 ff0000 || fail "hovering the first name after Ctrl+Z does not show p1.jpg"
@@ -59,7 +63,7 @@ xdotool key ctrl+shift+z; sleep 0.5
 [ -f "$KEEP/p1.jpg" ] && [ ! -e "$INBOX/p1.jpg" ] || fail "Ctrl+Shift+Z did not move p1.jpg again"
 [ "$(md5sum <"$KEEP/p1.jpg")" = "$p1" ] || fail "p1.jpg changed on the way"
 eventually shows_rows 216 2 || fail "after Ctrl+Shift+Z the left list shows $(rows_shown 216) names, not 2"
-eventually shows_rows 424 1 || fail "after Ctrl+Shift+Z the right list shows $(rows_shown 424) names, not 1"
-move_to $RIGHT_LIST_X "$(entry_y 0)"
-eventually preview_near 424 ff0000 || fail "hovering the right list's name does not show p1.jpg"
+eventually shows_rows 424 2 || fail "after Ctrl+Shift+Z the right list shows $(rows_shown 424) names, not 2"
+move_to $RIGHT_LIST_X "$(entry_y 1)"
+eventually preview_near 424 ff0000 || fail "hovering p1.jpg in the right list after Ctrl+Shift+Z does not show it"
 echo "undo and redo: ok"
