@@ -18,7 +18,7 @@ bool TUndoHistory::Undo()
         return false;
     const UndoRecord record = std::move(FUndo.back());
     FUndo.pop_back();
-    UndoRecord done = TakeBack(record, "Undo");
+    UndoRecord done = TakeBack(record, "undo");
     if (!done.Empty())
         FRedo.push_back(std::move(done));
     return true;
@@ -30,7 +30,7 @@ bool TUndoHistory::Redo()
         return false;
     const UndoRecord record = std::move(FRedo.back());
     FRedo.pop_back();
-    UndoRecord done = TakeBack(record, "Redo");
+    UndoRecord done = TakeBack(record, "redo");
     if (!done.Empty()) {
         FUndo.push_back(std::move(done));
         if (FUndo.size() > Capacity)

@@ -122,11 +122,11 @@ UndoRecord TakeBack(const UndoRecord& record, const std::string& what)
         }
     });
     if (!leftAsTheyAre.empty()) {
-        std::string message = what + " did not take back ";
+        std::string message = "Cannot " + what + " ";
         if (leftAsTheyAre.size() == 1)
             message += leftAsTheyAre.front();
         else
-            message += std::to_string(leftAsTheyAre.size()) + " files:";
+            message += "these " + std::to_string(leftAsTheyAre.size()) + " files:";
         if (leftAsTheyAre.size() > 1)
             for (const std::string& line : leftAsTheyAre)
                 message += "\n" + line;

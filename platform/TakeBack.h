@@ -11,7 +11,7 @@
 // A file is taken back only while it is what the operation left: the same device, inode, size and
 // modification time. One that changed or went since stays as it is, and so does the file it had
 // replaced, which would otherwise push it aside; the rest is still taken back. Every file left so is
-// named, with why, in one report, introduced by what ("Undo", "Redo").
+// named, with why, in one report: "Cannot " + what ("undo", "redo") + " \"FILE\": why".
 //
 // Returns the record of what it did: taking that back does it again.
 UndoRecord TakeBack(const UndoRecord& record, const std::string& what);

@@ -92,6 +92,7 @@ TEST_P(UndoMatrix, TakesBackAndDoesAgainWithNothingLost)
 
     Undo();
     ExpectReport(c.undoReportSays);
+    EXPECT_LE(reports_.size(), 1u) << "one message for the whole undo";
     ExpectAllKept();
     if (c.undone)
         c.undone(*this);
