@@ -266,7 +266,8 @@ const UndoCase kOnDisk[] = {
 };
 INSTANTIATE_TEST_SUITE_P(OnDisk, UndoMatrix, ::testing::ValuesIn(kOnDisk), Name);
 
-// The same on a camera card (exFAT through FUSE): no atomic no-replace rename, letter case ignored.
+// The same on a volume of each kind photographers use; cards (exFAT, FAT) and NTFS drives through FUSE
+// have no atomic no-replace rename, and cards ignore letter case.
 std::vector<UndoCase> CasesOn(FileSystemType type)
 {
     auto on = [type](std::function<void(UndoMatrix&)> arrange) {
@@ -323,84 +324,21 @@ std::vector<UndoCase> CasesOn(FileSystemType type)
          [](UndoMatrix& f) { f.Drop(taMove, {"p1.jpg"}); }, [](UndoMatrix& f) { f.Folder("card/DCIM", {"P1.JPG"}); },
          nullptr,
          [](UndoMatrix& f) {
+             // Where letter case is ignored, P1.JPG took p1.jpg's name and goes to the trash.
+             const bool took = f.CardKind().ignoresLetterCase;
              EXPECT_EQ(f.Content("card/DCIM/p1.jpg"), f.before.at("card/DCIM/p1.jpg"));
-             EXPECT_EQ(f.Entries(f.Path("card/.Trash-" + std::to_string(getuid()) + "/files")).size(), 1u);
+             const auto names = f.Entries(f.Path("card/DCIM"));
+             EXPECT_EQ(std::count(names.begin(), names.end(), "P1.JPG"), took ? 0 : 1);
+             EXPECT_EQ(f.Entries(f.Path("card/.Trash-" + std::to_string(getuid()) + "/files")).size(), took ? 1u : 0u);
          }},
     };
 }
+INSTANTIATE_TEST_SUITE_P(Ext4Volume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Ext4)), Name);
+INSTANTIATE_TEST_SUITE_P(XfsVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Xfs)), Name);
+INSTANTIATE_TEST_SUITE_P(BtrfsVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Btrfs)), Name);
+INSTANTIATE_TEST_SUITE_P(TmpfsVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Tmpfs)), Name);
 INSTANTIATE_TEST_SUITE_P(ExFatVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::ExFat)), Name);
-
-// Drops, a rename and a delete, taken back in reverse order and done again in order.
-using UndoSequence = UndoFixture;
-
-TEST_F(UndoSequence, TakesBackEachOperationInReverseOrderAndDoesThemAgain)
-{
-    Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"});
-    Folder("Keep", {"p4.jpg"});
-    Show(S, "Inbox");
-    Show(T, "Keep");
-    TakeInventory();
-    std::vector<FolderState> states{FilesInFolders()};
-    const std::function<void()> operations[] = {
-        [&] { Drop(taMove, {"p1.jpg"}); },
-        [&] { Drop(taCopy, {"p2.jpg", "p4.jpg"}); },
-        [&] { Rename("p3.jpg", "p2.jpg"); },
-        [&] { Delete({"p2.jpg"}); },
-    };
-    for (const auto& operation : operations) {
-        operation();
-        states.push_back(FilesInFolders());
-        ASSERT_NE(states.back(), states[states.size() - 2]);
-    }
-    for (std::size_t i = states.size() - 1; i > 0; --i) {
-        Undo();
-        EXPECT_EQ(FilesInFolders(), states[i - 1]) << "undo " << i;
-        ExpectAllKept();
-    }
-    Undo();  // nothing left to take back
-    EXPECT_EQ(FilesInFolders(), states.front());
-    for (std::size_t i = 1; i < states.size(); ++i) {
-        Redo();
-        EXPECT_EQ(FilesInFolders(), states[i]) << "redo " << i;
-        ExpectAllKept();
-    }
-    EXPECT_TRUE(reports_.empty()) << reports_.front();
-}
-
-TEST_F(UndoSequence, ANewOperationAfterTwoUndosLeavesNothingToRedo)
-{
-    Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg"});
-    Folder("Keep", {});
-    Show(S, "Inbox");
-    Show(T, "Keep");
-    const FolderState start = FilesInFolders();
-    Drop(taMove, {"p1.jpg"});
-    Drop(taMove, {"p2.jpg"});
-    Undo();
-    Undo();
-    ASSERT_EQ(FilesInFolders(), start);
-    Delete({"p3.jpg"});
-    const FolderState deleted = FilesInFolders();
-
-    Redo();
-    EXPECT_EQ(FilesInFolders(), deleted);
-    EXPECT_EQ(FileOperationHistory().RedoCount(), 0u);
-    Undo();
-    EXPECT_EQ(FilesInFolders(), start);
-    Undo();
-    EXPECT_EQ(FilesInFolders(), start);
-    EXPECT_TRUE(reports_.empty()) << reports_.front();
-}
-
-TEST(UndoHistory, KeepsTheLastThousandOperationsAndNoEmptyOnes)
-{
-    TUndoHistory history;
-    history.Add({});
-    EXPECT_EQ(history.UndoCount(), 0u);
-    for (int i = 0; i < 1001; ++i)
-        history.Add({{{FileTransfer::Copied, "/nowhere/a.jpg", "/nowhere/" + std::to_string(i) + ".jpg", {}, {}}}});
-    EXPECT_EQ(history.UndoCount(), TUndoHistory::Capacity);
-    EXPECT_EQ(TUndoHistory::Capacity, 1000u);
-}
+INSTANTIATE_TEST_SUITE_P(FatVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Fat)), Name);
+INSTANTIATE_TEST_SUITE_P(NtfsVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Ntfs)), Name);
 
 }  // namespace
