@@ -13,7 +13,15 @@ struct FileIdentity {
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
+    // Through FUSE, a card's driver (exfat-fuse, fusefat) numbers a file only while the kernel keeps
+    // it cached: after a while the same file comes back under another number. FUSE does not say which
+    // driver it is, so on any FUSE volume the inode is left out, and size and modification time, as
+    // finely as the volume keeps them, tell files apart.
+    bool inodeLasts = true;
 
+    // The same file, whatever happened to its content.
+    bool IsSameFile(const FileIdentity& other) const;
+    // The same file, unchanged.
     bool operator==(const FileIdentity& other) const;
 };
 

@@ -18,7 +18,7 @@ std::string WhyNotTheSame(const std::string& path, const FileIdentity& left, boo
     const auto now = IdentityOfFile(path);
     if (!now)
         return inTrash ? "it is no longer in the trash" : "it is no longer there";
-    if (now->device != left.device || now->inode != left.inode)
+    if (!now->IsSameFile(left))
         return "another file has taken its name";
     if (!(*now == left))
         return "it was changed since";
