@@ -36,19 +36,20 @@ rows_shown() {
 }
 eventually() { local try; for try in $(seq 25); do "$@" && return 0; sleep 0.2; done; return 1; }
 shows_rows() { [ "$(rows_shown "$1")" = "$2" ]; }
+in_inbox() { [ -f "$INBOX/p1.jpg" ] && [ ! -e "$KEEP/p1.jpg" ]; }
+in_keep() { [ -f "$KEEP/p1.jpg" ] && [ ! -e "$INBOX/p1.jpg" ]; }
 preview_near() { close_to "$(window_pixel $(($1 + 8 + 92)) $((PREVIEW_TOP + 69)))" "$2"; }
 
 drag $LEFT_LIST_X "$(entry_y 0)" $RIGHT_LIST_X "$(entry_y 2)"
-[ -f "$KEEP/p1.jpg" ] && [ ! -e "$INBOX/p1.jpg" ] || fail "the drag did not move p1.jpg"
+eventually in_keep || fail "the drag did not move p1.jpg"
 eventually shows_rows 216 2 || fail "after the drag the left list shows $(rows_shown 216) names, not 2"
 eventually shows_rows 424 2 || fail "after the drag the right list shows $(rows_shown 424) names, not 2"
 # p1.jpg is the right list's current entry, shown in its preview.
 move_to $RIGHT_LIST_X "$(entry_y 1)"
 eventually preview_near 424 ff0000 || fail "hovering p1.jpg in the right list does not show it"
 
-xdotool key ctrl+z; sleep 0.5
-[ -f "$INBOX/p1.jpg" ] || fail "Ctrl+Z did not bring p1.jpg back to Inbox"
-[ ! -e "$KEEP/p1.jpg" ] || fail "after Ctrl+Z p1.jpg is still in Keep"
+xdotool key ctrl+z
+eventually in_inbox || fail "Ctrl+Z did not bring p1.jpg back from Keep to Inbox"
 [ "$(md5sum <"$INBOX/p1.jpg")" = "$p1" ] || fail "p1.jpg came back changed"
 [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2>/dev/null)" ] || fail "Ctrl+Z left something in the trash"
 eventually shows_rows 216 3 || fail "after Ctrl+Z the left list shows $(rows_shown 216) names, not 3"
@@ -59,8 +60,8 @@ eventually preview_near 424 ffff00 || fail "after Ctrl+Z the right preview does 
 move_to $LEFT_LIST_X "$(entry_y 1)"; move_to $LEFT_LIST_X "$(entry_y 0)"
 eventually preview_near 216 ff0000 || fail "hovering the first name after Ctrl+Z does not show p1.jpg"
 
-xdotool key ctrl+shift+z; sleep 0.5
-[ -f "$KEEP/p1.jpg" ] && [ ! -e "$INBOX/p1.jpg" ] || fail "Ctrl+Shift+Z did not move p1.jpg again"
+xdotool key ctrl+shift+z
+eventually in_keep || fail "Ctrl+Shift+Z did not move p1.jpg again"
 [ "$(md5sum <"$KEEP/p1.jpg")" = "$p1" ] || fail "p1.jpg changed on the way"
 eventually shows_rows 216 2 || fail "after Ctrl+Shift+Z the left list shows $(rows_shown 216) names, not 2"
 eventually shows_rows 424 2 || fail "after Ctrl+Shift+Z the right list shows $(rows_shown 424) names, not 2"
