@@ -25,23 +25,24 @@ std::string WhyNotTheSame(const std::string& path, const FileIdentity& left, boo
     return {};
 }
 
-// Where taking back transfer puts the file: the place it is freed from is to.
+// The place that taking back transfer puts a file into; none for a file that goes to the trash.
 std::string PlaceItReturnsTo(const FileTransfer& transfer)
 {
     return transfer.kind == FileTransfer::Moved || transfer.kind == FileTransfer::Trashed ? transfer.from
                                                                                            : std::string();
 }
 
+void NoteTransfer(UndoRecord& done, FileTransfer::Kind kind, const std::string& from, const std::string& to,
+                  const std::string& trashInfo)
+{
+    if (const auto identity = IdentityOfFile(to))
+        done.transfers.push_back({kind, from, to, trashInfo, *identity});
+}
+
 void SendToTrash(const std::string& path, UndoRecord& done)
 {
     const TrashEntry entry = MoveToTrash(path);
-    FileOperationOutcome outcome;
-    outcome.source = path;
-    outcome.trashed = entry.file;
-    outcome.trashInfo = entry.info;
-    NoteIdentities(outcome);
-    outcome.result = FileOperationOutcome::Done;
-    AppendOutcome(done, FO_DELETE, outcome);
+    NoteTransfer(done, FileTransfer::Trashed, path, entry.file, entry.info);
 }
 
 void MoveBack(const FileTransfer& transfer, UndoRecord& done)
@@ -66,21 +67,11 @@ void MoveBack(const FileTransfer& transfer, UndoRecord& done)
 // so that trash tools no longer list it.
 void RestoreFromTrash(const FileTransfer& transfer, UndoRecord& done)
 {
-    FileOperationOutcome outcome;
-    outcome.source = transfer.to;
-    outcome.destination = transfer.from;
-    if (const auto replaced = PlaceAtDestination(transfer.to, transfer.from)) {
-        outcome.trashed = replaced->file;
-        outcome.trashInfo = replaced->info;
-        outcome.replaced = replaced->original;
-    }
+    const auto replaced = PlaceAtDestination(transfer.to, transfer.from);
     unlink(transfer.trashInfo.c_str());
-    outcome.arrived = true;
-    outcome.result = FileOperationOutcome::Done;
-    NoteIdentities(outcome);
-    AppendOutcome(done, FO_MOVE, outcome);
-    done.transfers.back().kind = FileTransfer::Restored;
-    done.transfers.back().trashInfo = transfer.trashInfo;
+    if (replaced)
+        NoteTransfer(done, FileTransfer::Trashed, replaced->original, replaced->file, replaced->info);
+    NoteTransfer(done, FileTransfer::Restored, transfer.to, transfer.from, transfer.trashInfo);
 }
 
 void TakeBackOne(const FileTransfer& transfer, UndoRecord& done)
