@@ -186,6 +186,18 @@ const UndoCase kOnDisk[] = {
          EXPECT_EQ(f.Content(kTrash + "/p1.jpg"), f.after.at("Inbox/p1.jpg"));
          EXPECT_FALSE(f.IsIn("Keep/p1.jpg"));
      }},
+    {"DeleteBackOntoANameTakenSince",
+     [](UndoMatrix& f) {
+         f.Folder("Inbox", {"p1.jpg", "p2.jpg"});
+         f.Show(f.S, "Inbox");
+     },
+     [](UndoMatrix& f) { f.Delete({"p1.jpg"}); }, [](UndoMatrix& f) { f.Folder("Inbox", {"p1.jpg"}); }, nullptr,
+     [](UndoMatrix& f) {
+         EXPECT_EQ(f.Content("Inbox/p1.jpg"), f.before.at("Inbox/p1.jpg"));
+         const auto trashed = f.Entries(f.Path(kTrash));
+         ASSERT_EQ(trashed.size(), 1u);
+         EXPECT_EQ(f.Content(kTrash + "/" + trashed.front()), f.after.at("Inbox/p1.jpg"));
+     }},
     {"AFileChangedSince",  // it stays, named in the report; the other one comes back
      [](UndoMatrix& f) {
          f.Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg"});
@@ -313,6 +325,15 @@ std::vector<UndoCase> CasesOn(FileSystemType type)
          [](UndoMatrix& f) {
              std::filesystem::create_directories(f.Path("Keep"));
              f.Rename("p2.jpg", f.Path("Keep/p2.jpg"));
+         }},
+        {"DeleteBackOntoANameTakenSince", onCard, [](UndoMatrix& f) { f.Delete({"p1.jpg"}); },
+         [](UndoMatrix& f) { f.Folder("card/DCIM", {"p1.jpg"}); }, nullptr,
+         [](UndoMatrix& f) {
+             EXPECT_EQ(f.Content("card/DCIM/p1.jpg"), f.before.at("card/DCIM/p1.jpg"));
+             const std::string trash = "card/.Trash-" + std::to_string(getuid()) + "/files";
+             const auto trashed = f.Entries(f.Path(trash));
+             ASSERT_EQ(trashed.size(), 1u);
+             EXPECT_EQ(f.Content(trash + "/" + trashed.front()), f.after.at("card/DCIM/p1.jpg"));
          }},
         {"MoveBackOntoANameTakenSince",
          on([](UndoMatrix& f) {
