@@ -40,10 +40,10 @@ public:
         ExpectTrashConsistent();
     }
 
-    QByteArray Content(const std::string& relative) { return Sum(Read(Path(relative))); }
-    static QByteArray Sum(const std::string& content)
+    // The checksum of a file, as FilesInFolders gives it.
+    QByteArray Content(const std::string& relative)
     {
-        return QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256);
+        return QCryptographicHash::hash(QByteArray::fromStdString(Read(Path(relative))), QCryptographicHash::Sha256);
     }
 
 protected:
