@@ -362,4 +362,108 @@ INSTANTIATE_TEST_SUITE_P(ExFatVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(Fi
 INSTANTIATE_TEST_SUITE_P(FatVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Fat)), Name);
 INSTANTIATE_TEST_SUITE_P(NtfsVolume, UndoMatrix, ::testing::ValuesIn(CasesOn(FileSystemType::Ntfs)), Name);
 
+// Drops, a rename and a delete, taken back in reverse order and done again in order.
+using UndoSequence = UndoFixture;
+
+TEST_F(UndoSequence, TakesBackEachOperationInReverseOrderAndDoesThemAgain)
+{
+    Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg"});
+    Folder("Keep", {"p4.jpg"});
+    Show(S, "Inbox");
+    Show(T, "Keep");
+    TakeInventory();
+    std::vector<FolderState> states{FilesInFolders()};
+    const std::function<void()> operations[] = {
+        [&] { Drop(taMove, {"p1.jpg"}); },
+        [&] { Drop(taCopy, {"p2.jpg", "p4.jpg"}); },
+        [&] { Rename("p3.jpg", "p2.jpg"); },
+        [&] { Delete({"p2.jpg"}); },
+    };
+    for (const auto& operation : operations) {
+        operation();
+        states.push_back(FilesInFolders());
+        ASSERT_NE(states.back(), states[states.size() - 2]);
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        Undo();
+        EXPECT_EQ(FilesInFolders(), states[i - 1]) << "undo " << i;
+        ExpectAllKept();
+    }
+    Undo();  // nothing left to take back
+    EXPECT_EQ(FilesInFolders(), states.front());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        Redo();
+        EXPECT_EQ(FilesInFolders(), states[i]) << "redo " << i;
+        ExpectAllKept();
+    }
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+TEST_F(UndoSequence, ANewOperationAfterTwoUndosLeavesNothingToRedo)
+{
+    Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg"});
+    Folder("Keep", {});
+    Show(S, "Inbox");
+    Show(T, "Keep");
+    const FolderState start = FilesInFolders();
+    Drop(taMove, {"p1.jpg"});
+    Drop(taMove, {"p2.jpg"});
+    Undo();
+    Undo();
+    ASSERT_EQ(FilesInFolders(), start);
+    Delete({"p3.jpg"});
+    const FolderState deleted = FilesInFolders();
+
+    Redo();
+    EXPECT_EQ(FilesInFolders(), deleted);
+    EXPECT_EQ(FileOperationHistory().RedoCount(), 0u);
+    Undo();
+    EXPECT_EQ(FilesInFolders(), start);
+    Undo();
+    EXPECT_EQ(FilesInFolders(), start);
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
+}
+
+// Only the last 1,000 operations are kept: the oldest goes.
+TEST_F(UndoSequence, KeepsTheLastThousandOperationsAndNoEmptyOnes)
+{
+    TUndoHistory history;
+    history.Add({});
+    EXPECT_EQ(history.UndoCount(), 0u);
+    for (int i = 0; i <= 1000; ++i)
+        history.Add({{{FileTransfer::Copied, "/nowhere/a.jpg", "/nowhere/" + std::to_string(i) + ".jpg", {}, {}}}});
+    EXPECT_EQ(TUndoHistory::Capacity, 1000u);
+    EXPECT_EQ(history.UndoCount(), TUndoHistory::Capacity);
+    int undone = 0;
+    while (history.Undo())
+        ++undone;
+    EXPECT_EQ(undone, 1000);
+    // None of those files exists: each undo says so, newest first, and the oldest was not kept.
+    ASSERT_EQ(reports_.size(), 1000u);
+    EXPECT_NE(reports_.front().find("\"/nowhere/1000.jpg\": it is no longer there"), std::string::npos) << reports_.front();
+    EXPECT_NE(reports_.back().find("/nowhere/1.jpg"), std::string::npos) << reports_.back();
+    EXPECT_EQ(history.RedoCount(), 0u);  // nothing was taken back, so nothing can be done again
+}
+
+TEST(FileIdentity, LeavesOutInodesThatDoNotLast)
+{
+    const FileIdentity kept{1, 10, 500, {1622548801, 700000000}, true};
+    FileIdentity renumbered = kept;
+    renumbered.inode = 11;
+    EXPECT_FALSE(renumbered.IsSameFile(kept));
+    renumbered.inodeLasts = false;
+    EXPECT_TRUE(renumbered.IsSameFile(kept));
+    EXPECT_EQ(renumbered, kept);
+    FileIdentity edited = renumbered;
+    edited.size = 501;
+    EXPECT_FALSE(edited.IsSameFile(kept));
+    edited = kept;
+    edited.modified.tv_nsec = 0;
+    EXPECT_TRUE(edited.IsSameFile(kept));
+    EXPECT_FALSE(edited == kept);
+    FileIdentity elsewhere = kept;
+    elsewhere.device = 2;
+    EXPECT_FALSE(elsewhere.IsSameFile(kept));
+}
+
 }  // namespace
