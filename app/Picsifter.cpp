@@ -7,6 +7,7 @@
 #include "platform/Layout.h"
 #include "platform/Memo.h"
 #include "platform/Panel.h"
+#include "platform/ShortCuts.h"
 
 TForm1* Form1 = nullptr;
 
@@ -27,6 +28,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     Bind(Image2, "Image2");
     Bind(Image3, "Image3");
     Bind(Memo1, "Memo1");
+    // Whichever control has the focus: the history of file operations is the program's, not a list's.
+    AddShortCut(ShortCut('Z', ssCtrl), [this](TObject*) { DDListBox2->UndoFileOperation(); });
+    AddShortCut(ShortCut('Z', TShiftState(ssCtrl | ssShift)), [this](TObject*) { DDListBox2->RedoFileOperation(); });
 }
 
 void TForm1::DirectoryListBox2Change(TObject*)

@@ -39,6 +39,11 @@ public:
     void SetFileOperationTarget(const std::string& Path);
     bool RunFileOperation(TAction Action, const std::string& NameList);
 
+    // Ctrl+Z and Ctrl+Shift+Z: take back the program's newest file operation, or do again the one
+    // taken back last, whichever list made it; then every file list of the window shows what is on disk.
+    void UndoFileOperation();
+    void RedoFileOperation();
+
     TPopupMenu* BuildPopupMenu();
     void ZoomIn(TObject* Sender);
     void AutoShowClick(TObject* Sender);
@@ -67,6 +72,10 @@ private:
     int DeleteSelectedEntries();
     // Shows the current entry in the preview when there is one and a preview is linked.
     void ShowCurrentPicture();
+    // This list and the other file lists of its window.
+    std::vector<TDDListBox*> FileListsOfWindow();
+    // Every file list of the window reads its folder again and its preview shows its current entry.
+    void ShowEveryListAfresh();
     // Sets the check marks of "&Auto Show" and "&Sorted" from the modes they stand for.
     void ShowSwitches();
 

@@ -1,4 +1,6 @@
 #include "filelist/DDListBox.h"
+#include "filelist/UndoHistory.h"
+#include "platform/UndoRecord.h"
 
 void TDDListBox::InitFileOperation()
 {
@@ -32,6 +34,8 @@ bool TDDListBox::RunFileOperation(TAction Action, const std::string& NameList)
         FFileOp.pTo = destination.c_str();
     }
     int result = SHFileOperationA(&FFileOp);
+    // What went through, also before a failure, can be taken back.
+    FileOperationHistory().Add(RecordOfFileOperation(FFileOp.wFunc, LastFileOperationOutcomes()));
     // The strings behind the record die with the callers: a later rename must set a fresh target.
     FFileOp.pFrom = nullptr;
     FFileOp.pTo = nullptr;

@@ -104,10 +104,7 @@ bool SameFolder(const std::string& a, const std::string& b)
 }
 }  // namespace
 
-// A list that shows a folder the program has just changed would otherwise offer names whose files are
-// gone and hide the ones that arrived: the other pane may show the destination of a drop or a rename,
-// or the same folder as this one.
-void TDDListBox::RefreshListsShowing(const std::vector<std::string>& Folders)
+std::vector<TDDListBox*> TDDListBox::FileListsOfWindow()
 {
     TWinControl* window = this;
     while (window->Parent())
@@ -117,7 +114,15 @@ void TDDListBox::RefreshListsShowing(const std::vector<std::string>& Folders)
         lists.push_back(this);
     else
         VisitFileLists(window, [&](TDDListBox* list) { lists.push_back(list); });
-    for (TDDListBox* list : lists) {
+    return lists;
+}
+
+// A list that shows a folder the program has just changed would otherwise offer names whose files are
+// gone and hide the ones that arrived: the other pane may show the destination of a drop or a rename,
+// or the same folder as this one.
+void TDDListBox::RefreshListsShowing(const std::vector<std::string>& Folders)
+{
+    for (TDDListBox* list : FileListsOfWindow()) {
         bool shows = list == this;  // the list that ran the operation, also one without a folder
         for (const std::string& folder : Folders)
             shows = shows || (!list->FDirectory.empty() && !folder.empty() && SameFolder(list->FDirectory, folder));

@@ -1,5 +1,6 @@
 #include "platform/Form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/ErrorReport.h"
 #include "platform/Layout.h"
 #include "platform/PrintImage.h"
+#include "platform/ShortCuts.h"
 
 namespace {
 
@@ -182,6 +185,17 @@ void TForm::SetModalResult(int result)
 void TForm::Print()
 {
     PrintImage(Widget()->grab().toImage(), FCaption);
+}
+
+void TForm::AddShortCut(int shortCut, TNotifyEvent handler)
+{
+    auto* action = new QAction(Widget());
+    action->setShortcut(KeySequenceOf(shortCut));
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, [this, handler = std::move(handler)] {
+        RunReportingErrors([&] { handler(this); });
+    });
+    Widget()->addAction(action);
 }
 
 void TForm::WMNCHitTest(TMessage& Message)

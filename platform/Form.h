@@ -52,6 +52,10 @@ public:
 
     TNotifyEvent OnActivate;
 
+    // Runs handler when the key shortCut (see ShortCuts.h) is pressed anywhere in this window, whatever
+    // control has the focus, as a menu item's shortcut would without a menu.
+    void AddShortCut(int shortCut, TNotifyEvent handler);
+
     // The buttons that Enter and Esc press.
     TControl* DefaultButton() const { return FDefaultButton; }
     TControl* CancelButton() const { return FCancelButton; }

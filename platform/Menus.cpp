@@ -6,23 +6,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Layout.h"
-
-namespace {
-QKeySequence KeySequenceOf(int shortCut)
-{
-    if (shortCut == 0)
-        return {};
-    int key = shortCut & 0xFF;  // virtual-key codes of letters and digits are their ASCII capitals
-    int modifiers = 0;
-    if (shortCut & 16384)
-        modifiers |= Qt::CTRL;
-    if (shortCut & 8192)
-        modifiers |= Qt::SHIFT;
-    if (shortCut & 32768)
-        modifiers |= Qt::ALT;
-    return QKeySequence(modifiers | key);
-}
-}
+#include "platform/ShortCuts.h"
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction())
 {

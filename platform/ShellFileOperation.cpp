@@ -2,23 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <set>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/AtomicRename.h"
 #include "platform/CompanionFiles.h"
 #include "platform/CopyIntoPlace.h"
-#include "platform/DirectorySync.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileOperationDelay.h"
 #include "platform/FileOperationError.h"
+#include "platform/FileSteps.h"
 #include "platform/KeepWindowsAlive.h"
 #include "platform/PathNames.h"
-#include "platform/PlaceAtDestination.h"
-#include "platform/SameFile.h"
 #include "platform/Trash.h"
 
 namespace {
@@ -46,126 +42,6 @@ std::string VerbFor(UINT operation)
     case FO_RENAME: return "rename";
     default: return "change";
     }
-}
-
-// Only plain files are photos: following a symlink or taking a folder could move or trash far more
-// than the name shows.
-struct stat RegularFileAt(const std::string& path)
-{
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0)
-        throw FileOperationError(errno);
-    if (S_ISLNK(status.st_mode))
-        throw FileOperationError(EINVAL, "it is a symbolic link, not a file");
-    if (S_ISDIR(status.st_mode))
-        throw FileOperationError(EISDIR, "it is a folder, not a file");
-    if (!S_ISREG(status.st_mode))
-        throw FileOperationError(EINVAL, "it is not a regular file");
-    return status;
-}
-
-// A copy onto itself would truncate the photo; a move onto itself must not count as done.
-void RefuseSameFile(const std::string& source, const struct stat& status, const std::string& destination)
-{
-    struct stat destinationStatus {};
-    if (lstat(destination.c_str(), &destinationStatus) == 0 && NameOneFile(source, status, destination, destinationStatus))
-        throw FileOperationError(EINVAL, "source and destination are the same file");
-}
-
-void NoteReplaced(FileOperationOutcome& outcome, const std::optional<TrashEntry>& replaced)
-{
-    if (replaced) {
-        outcome.trashed = replaced->file;
-        outcome.replaced = replaced->original;
-    }
-}
-
-void CopyTo(const std::string& source, const struct stat& status, const std::string& destination,
-            FileOperationOutcome& outcome)
-{
-    std::optional<TrashEntry> replaced;
-    try {
-        CopyIntoPlace(source, status, destination, replaced);
-    } catch (const FileOperationError&) {
-        NoteReplaced(outcome, replaced);
-        throw;
-    }
-    NoteReplaced(outcome, replaced);
-}
-
-// Only the file that was copied goes, and only once its copy is safely in place.
-void RemoveOriginal(const std::string& source, const struct stat& copied)
-{
-    struct stat now {};
-    if (lstat(source.c_str(), &now) != 0 || !IsUnchanged(now, copied))
-        throw FileOperationError(EAGAIN, "it was copied, but changed meanwhile, so the original is kept too");
-    if (unlink(source.c_str()) != 0)
-        ThrowSystemError(errno, "it was copied, but the original could not be removed");
-    SyncDirectory(ParentDirectoryOf(source));
-}
-
-void MoveTo(const std::string& source, const struct stat& status, const std::string& destination,
-            FileOperationOutcome& outcome)
-{
-    RefuseSameFile(source, status, destination);
-    try {
-        NoteReplaced(outcome, PlaceAtDestination(source, destination));
-        return;
-    } catch (const FileOperationError& error) {
-        if (error.Code() != EXDEV)
-            throw;
-    }
-    CopyTo(source, status, destination, outcome);
-    MakeNamesDurable(ParentDirectoryOf(destination));
-    RemoveOriginal(source, status);
-}
-
-// On a filesystem that ignores letter case, "a.jpg" and "A.JPG" name one entry.
-bool IsCaseOnlyRename(const struct stat& source, const std::string& sourcePath, const std::string& target)
-{
-    const std::string sourceFolder = ParentDirectoryOf(sourcePath);
-    const std::string targetFolder = ParentDirectoryOf(target);
-    struct stat targetStatus {};
-    struct stat sourceFolderStatus {};
-    struct stat targetFolderStatus {};
-    return lstat(target.c_str(), &targetStatus) == 0 && NameOneFile(sourcePath, source, target, targetStatus)
-           && FileNameOf(sourcePath) != FileNameOf(target) && stat(sourceFolder.c_str(), &sourceFolderStatus) == 0
-           && stat(targetFolder.c_str(), &targetFolderStatus) == 0
-           && NameOneFile(sourceFolder, sourceFolderStatus, targetFolder, targetFolderStatus);
-}
-
-// Renaming straight to the other case would be a no-op there. When the target name is still taken
-// once the file is out of the way, it is a second hard link on a case-sensitive filesystem: the
-// same file after all.
-void RenameThroughTemporaryName(const std::string& source, const std::string& target)
-{
-    const std::string folder = ParentDirectoryOf(source);
-    std::string temporary;
-    for (int n = 0;; ++n) {
-        temporary = JoinedPath(folder, ".picsift-rename-" + std::to_string(getpid()) + "-" + std::to_string(n));
-        const int code = RenameWithoutReplacing(source, temporary);
-        if (code == 0)
-            break;
-        if (code != EEXIST || n == 100)
-            throw FileOperationError(code);
-    }
-    const int code = RenameWithoutReplacing(temporary, target);
-    if (code == 0)
-        return;
-    if (RenameWithoutReplacing(temporary, source) != 0)
-        throw FileOperationError(code, std::string(std::strerror(code)) + "; the file is now at " + temporary);
-    if (code == EEXIST)
-        throw FileOperationError(EINVAL, "source and destination are the same file");
-    throw FileOperationError(code);
-}
-
-void RenameTo(const std::string& source, const struct stat& status, const std::string& target,
-              FileOperationOutcome& outcome)
-{
-    if (IsCaseOnlyRename(status, source, target))
-        RenameThroughTemporaryName(source, target);
-    else
-        MoveTo(source, status, target, outcome);
 }
 
 std::string DestinationFolder(const char* pTo)
@@ -217,13 +93,15 @@ void Run(UINT operation, FileOperationOutcome& outcome)
 {
     const struct stat status = RegularFileAt(outcome.source);
     switch (operation) {
-    case FO_MOVE: MoveTo(outcome.source, status, outcome.destination, outcome); break;
-    case FO_COPY:
-        RefuseSameFile(outcome.source, status, outcome.destination);
-        CopyTo(outcome.source, status, outcome.destination, outcome);
+    case FO_MOVE: MoveFileTo(outcome.source, status, outcome.destination, outcome); break;
+    case FO_COPY: CopyFileTo(outcome.source, status, outcome.destination, outcome); break;
+    case FO_RENAME: RenameFileTo(outcome.source, status, outcome.destination, outcome); break;
+    case FO_DELETE: {
+        const TrashEntry entry = MoveToTrash(outcome.source);
+        outcome.trashed = entry.file;
+        outcome.trashInfo = entry.info;
         break;
-    case FO_RENAME: RenameTo(outcome.source, status, outcome.destination, outcome); break;
-    case FO_DELETE: outcome.trashed = MoveToTrash(outcome.source).file; break;
+    }
     }
 }
 
@@ -235,7 +113,7 @@ void MakeCopiesDurable(UINT operation, const std::vector<FileOperationOutcome>& 
         return;
     std::set<std::string> folders;
     for (const FileOperationOutcome& outcome : outcomes)
-        if (outcome.result == FileOperationOutcome::Done)
+        if (outcome.arrived)
             folders.insert(ParentDirectoryOf(outcome.destination));
     for (const std::string& folder : folders)
         MakeNamesDurable(folder);
@@ -281,6 +159,7 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
                 for (; current < outcomes.size(); ++current) {
                     std::this_thread::sleep_for(delay);
                     Run(operation, outcomes[current]);
+                    NoteIdentities(outcomes[current]);
                     outcomes[current].result = FileOperationOutcome::Done;
                 }
             } catch (const FileOperationError&) {
@@ -298,6 +177,7 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
         op->fAnyOperationsAborted = true;
         FileOperationOutcome* failed = current < outcomes.size() ? &outcomes[current] : nullptr;
         if (failed) {
+            NoteIdentities(*failed);
             failed->result = FileOperationOutcome::Failed;
             failed->reason = error.what();
         }

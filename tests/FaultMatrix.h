@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sys/mount.h>
 
 #include "platform/Button.h"
@@ -30,7 +31,9 @@ struct FaultCase {
     bool needsRoot = false;  // mounts a filesystem of its own
 };
 
-class FaultMatrix : public PaneFixture, public ::testing::WithParamInterface<FaultCase> {
+// Two panes over scratch folders, with the commands as a user gives them and the inventory of every
+// file there: the tables of cases derive from it.
+class FaultFixture : public PaneFixture {
 public:
     using NameList = std::vector<std::string>;
     using FileOperationFixture::Entries;
@@ -154,6 +157,54 @@ public:
 
     void TakeInventory() { before_ = Checksums(); }
 
+    // The content of every file in the folders, trashes left out, by path under the scratch folder.
+    std::map<std::string, QByteArray> FilesInFolders()
+    {
+        std::map<std::string, QByteArray> files;
+        for (const auto& [checksum, paths] : Checksums())
+            for (const std::string& path : paths) {
+                const std::string relative = path.substr(Path("").size());
+                if (relative.rfind("data/", 0) != 0 && relative.find(".Trash") == std::string::npos)
+                    files[relative] = checksum;
+            }
+        return files;
+    }
+
+    // Each trash record has its file (the inventory checks the other way round), and trash-cli lists
+    // exactly the records there are: a restored file's record is gone with it.
+    void ExpectTrashConsistent()
+    {
+        std::multiset<std::string> recorded;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(Path(""), error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            const std::filesystem::path path = it->path();
+            if (path.extension() != ".trashinfo" || path.parent_path().filename() != "info")
+                continue;
+            const auto file = path.parent_path().parent_path() / "files" / path.stem();
+            EXPECT_TRUE(Exists(file)) << "a record without its file: " << path;
+            recorded.insert(OriginalPathIn(path));
+        }
+        if (system("command -v trash-list >/dev/null 2>&1") != 0)
+            return;  // trash-cli is not installed: the records alone are checked
+        std::multiset<std::string> listed;
+        FILE* pipe = popen(("XDG_DATA_HOME='" + Path("data") + "' trash-list 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char line[4096];
+        while (fgets(line, sizeof line, pipe)) {
+            std::string text = line;
+            const auto at = text.find(Path(""));
+            if (at == std::string::npos)
+                continue;  // another trash of the machine
+            text = text.substr(at);
+            if (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            listed.insert(text);
+        }
+        pclose(pipe);
+        EXPECT_EQ(listed, recorded);
+    }
+
     void ExpectEveryPhotoKept()
     {
         const auto after = Checksums();
@@ -198,6 +249,32 @@ protected:
     }
 
 private:
+    // The absolute path a record gives back: Path= decoded, below its volume for a volume's trash.
+    std::string OriginalPathIn(const std::filesystem::path& record)
+    {
+        const std::string content = Read(record);
+        const auto start = content.find("\nPath=");
+        if (start == std::string::npos)
+            return "";
+        std::string encoded = content.substr(start + 6, content.find('\n', start + 6) - start - 6);
+        std::string path;
+        for (std::size_t i = 0; i < encoded.size(); ++i) {
+            if (encoded[i] == '%' && i + 2 < encoded.size()) {
+                path += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                path += encoded[i];
+            }
+        }
+        if (!path.empty() && path.front() == '/')
+            return path;
+        auto trash = record.parent_path().parent_path();  // .Trash-UID, or .Trash/UID
+        auto top = trash.parent_path();
+        if (top.filename() == ".Trash")
+            top = top.parent_path();
+        return (top / path).string();
+    }
+
     static bool IsTrashFolderName(const std::string& name)
     {
         return name == "Trash" || name.rfind(".Trash-", 0) == 0;
@@ -261,6 +338,8 @@ private:
     std::map<QByteArray, NameList> before_;
     LoopFileSystem* card_ = nullptr;
 };
+
+class FaultMatrix : public FaultFixture, public ::testing::WithParamInterface<FaultCase> {};
 
 inline std::string CaseName(const ::testing::TestParamInfo<FaultCase>& info)
 {

@@ -1,17 +1,20 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QWidget>
 
 #include "app/Picsifter.h"
 #include "filelist/DDListBox.h"
+#include "filelist/UndoHistory.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/DriveComboBox.h"
 #include "platform/Image.h"
 #include "platform/Memo.h"
 #include "platform/Panel.h"
 #include "tests/FileOperationFixture.h"
+#include "tests/support/JpegFixtures.h"
 
 using MainWindow = FileOperationFixture;
 
@@ -102,4 +105,38 @@ TEST_F(MainWindow, BothListsFillFromTheStartDirectoryAndEachPaneMovesAlone)
     EXPECT_EQ(form.DirectoryListBox3->Directory(), "/");
     EXPECT_EQ(form.DDListBox3->Directory(), "/");
     EXPECT_TRUE(reports_.empty());
+}
+
+// The keys work wherever the focus is in the window: on a file list, or on a folder tree of the other pane.
+TEST_F(MainWindow, CtrlZTakesBackTheLastDropAndCtrlShiftZDoesItAgainWhateverHasTheFocus)
+{
+    std::filesystem::create_directories(Path("start/Inbox"));
+    std::filesystem::create_directories(Path("start/Keep"));
+    WriteBytes(Path("start/Inbox/p1.jpg"), MakeJpeg({.width = 8, .height = 8, .quality = 90, .solid = 0xff0000}));
+    WriteBytes(Path("start/Inbox/p2.jpg"), MakeJpeg({.width = 8, .height = 8, .quality = 90, .solid = 0x00ff00}));
+    ASSERT_EQ(chdir(Path("start").c_str()), 0);
+    FileOperationHistory().Clear();
+    TForm1 form(nullptr);
+    form.Show();
+    QApplication::processEvents();
+    form.DirectoryListBox2->SetDirectory(Path("start/Inbox"));
+    form.DirectoryListBox3->SetDirectory(Path("start/Keep"));
+    form.DDListBox2->SetItemIndex(0);
+    form.DDListBox2->SetAction(taMove);
+    form.DDListBox3->DragDrop(form.DDListBox2, 0, 0);
+    ASSERT_TRUE(Exists(Path("start/Keep/p1.jpg")));
+
+    for (TControl* focus : {static_cast<TControl*>(form.DirectoryListBox3), static_cast<TControl*>(form.DDListBox2)}) {
+        focus->Widget()->setFocus();
+        QTest::keyClick(focus->Widget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Entries(Path("start/Inbox")), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
+        EXPECT_EQ(form.DDListBox2->Items().Count(), 2);
+        EXPECT_EQ(form.DDListBox3->Items().Count(), 0);
+
+        QTest::keyClick(focus->Widget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Entries(Path("start/Keep")), std::vector<std::string>{"p1.jpg"});
+        EXPECT_EQ(form.DDListBox2->Items().Count(), 1);
+        EXPECT_EQ(form.DDListBox3->Items().Count(), 1);
+    }
+    EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
