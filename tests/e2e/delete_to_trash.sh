@@ -18,7 +18,8 @@ xdotool key d; sleep 0.5
 [ ! -e "$WORK/photos/b.jpg" ] || fail "b.jpg is still in its folder"
 [ -f "$WORK/photos/a.jpg" ] && [ -f "$WORK/photos/c.jpg" ] || fail "another photo went too"
 [ -f "$XDG_DATA_HOME/Trash/files/b.jpg" ] || fail "b.jpg is not in the trash"
-trash-list | grep -qF "$WORK/photos/b.jpg" || fail "trash-list does not show b.jpg"
+trash-list >"$WORK/trashed"  # whole: grep -q would close the pipe on trash-list as it writes
+grep -qF "$WORK/photos/b.jpg" "$WORK/trashed" || fail "trash-list does not show b.jpg"
 
 # The preview moved to the entry before it: a.jpg, red.
 close_to "$(window_pixel $((LEFT_PREVIEW_LEFT + 92)) $((PREVIEW_TOP + 69)))" ff0000 || fail "the preview does not show a.jpg"

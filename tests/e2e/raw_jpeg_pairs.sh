@@ -27,7 +27,8 @@ close_to "$(window_pixel $((LEFT_PREVIEW_LEFT + 92)) $((PREVIEW_TOP + 69)))" 00f
 xdotool click 3; sleep 0.5
 xdotool key d; sleep 0.5
 [ "$(ls "$WORK/start/Inbox")" = "" ] || fail "Inbox still holds $(ls "$WORK/start/Inbox")"
-trash-list | grep -qF "$WORK/start/Inbox/IMG_0002.nef" || fail "trash-list does not show IMG_0002.nef"
+trash-list >"$WORK/trashed"  # whole: grep -q would close the pipe on trash-list as it writes
+grep -qF "$WORK/start/Inbox/IMG_0002.nef" "$WORK/trashed" || fail "trash-list does not show IMG_0002.nef"
 echo 0 | trash-restore "$WORK/start/Inbox/IMG_0002.nef" >/dev/null || fail "trash-restore failed"
 [ "$(md5sum <"$WORK/start/Inbox/IMG_0002.nef")" = "$raw2" ] || fail "IMG_0002.nef came back changed"
 [ -f "$XDG_DATA_HOME/Trash/files/IMG_0002.JPG" ] || fail "the photo left the trash with its RAW"
