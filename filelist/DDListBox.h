@@ -68,8 +68,14 @@ public:
     TPopupMenu* PopupMenuOfList() const { return FPopupMenu; }
 
 private:
-    // Removes the selected entries; returns the index the first of them had.
-    int DeleteSelectedEntries();
+    // The steps the file commands share.
+    // The names a command acts on: the current entry's, or with several selected, the selection's.
+    std::vector<std::string> ChosenNames() const;
+    // Makes folder current (a failure is reported) and runs the action there: true when all went through.
+    bool RunInFolder(const std::string& folder, TAction Action, const std::string& NameList);
+    // After a move or a delete: removes the entries it took, the current one or the selection, and makes
+    // the entry before the first of them current.
+    void RemoveChosenEntries(bool several);
     // Shows the current entry in the preview when there is one and a preview is linked.
     void ShowCurrentPicture();
     // This list and the other file lists of its window.

@@ -1,9 +1,7 @@
-#include <algorithm>
 #include <vector>
 
 #include "filelist/DDListBox.h"
 #include "filelist/ReplacedEntries.h"
-#include "filelist/WorkingDirectory.h"
 #include "platform/ErrorReport.h"
 
 void TDDListBox::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
@@ -30,22 +28,12 @@ void TDDListBox::DragDrop(TObject* Source, int, int)
     auto* S = dynamic_cast<TDDListBox*>(Source);
     if (!S)
         return;
-    int savedIndex = std::max(0, S->ItemIndex() - 1);
-    int selectedCount = S->SelCount();
-    int lastIndex = S->Items().Count() - 1;
-
-    std::vector<std::string> dropped;
-    if (selectedCount < 2) {
-        dropped.push_back(S->Items()[S->ItemIndex()]);
-    } else {
-        for (int i = 0; i <= lastIndex; ++i)
-            if (S->Selected(i))
-                dropped.push_back(S->Items()[i]);
-    }
+    const bool several = S->SelCount() >= 2;
+    const std::vector<std::string> dropped = S->ChosenNames();
 
     // One name the target already shows: nothing to do. Of several, the files all go to the shell, which
     // keeps any file it replaces in the trash, but the target shows each name once.
-    bool skip = selectedCount < 2 && Items().IndexOf(dropped.front()) != -1;
+    bool skip = !several && Items().IndexOf(dropped.front()) != -1;
     std::string nameList;
     for (const std::string& name : dropped) {
         if (Items().IndexOf(name) == -1)
@@ -63,19 +51,12 @@ void TDDListBox::DragDrop(TObject* Source, int, int)
                         ": the folder " + FDirectory + " already has a photo of that name.");
     } else {
         // A folder that cannot be entered is reported; the closing steps still run.
-        bool ran = RunReportingErrors([&] { MakeWorkingDirectory(S->FDirectory); });
-        bool done = ran && RunFileOperation(S->FAction, nameList);
+        bool done = RunInFolder(S->FDirectory, S->FAction, nameList);
         bool moved = S->FAction == taMove || S->FAction == taDelete;
         if (done)
             RemoveEntriesReplacedUnderOtherSpellings(Items());
-        if (done && moved) {
-            if (selectedCount < 2) {
-                S->Items().Delete(S->ItemIndex());
-                S->SetItemIndex(savedIndex);
-            } else {
-                S->SetItemIndex(std::max(0, S->DeleteSelectedEntries() - 1));
-            }
-        }
+        if (done && moved)
+            S->RemoveChosenEntries(several);
         // Part of the drop may have gone through before a failure, a failure may come from a file or folder
         // that changed since the lists were read, and other lists may show either folder: all show what is
         // on disk.

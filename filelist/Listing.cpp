@@ -74,17 +74,6 @@ void TDDListBox::ReloadDirectoryKeepingSelection()
     SetItemIndex(current.empty() ? -1 : Items().IndexOf(current));
 }
 
-int TDDListBox::DeleteSelectedEntries()
-{
-    int first = -1;
-    for (int i = Items().Count() - 1; i >= 0; --i)
-        if (Selected(i)) {
-            Items().Delete(i);
-            first = i;
-        }
-    return first;
-}
-
 namespace {
 void VisitFileLists(TWinControl* control, const std::function<void(TDDListBox*)>& visit)
 {

@@ -1,10 +1,6 @@
-#include <algorithm>
-
 #include "filelist/DDListBox.h"
 #include "filelist/ReplacedEntries.h"
-#include "filelist/WorkingDirectory.h"
 #include "platform/Edit.h"
-#include "platform/ErrorReport.h"
 #include "platform/Exceptions.h"
 #include "platform/FileNames.h"
 #include "windows/rename.h"
@@ -32,8 +28,7 @@ void TDDListBox::RenameClick(TObject*)
     const std::string targetFolder =
         inPlace ? FDirectory : newText.front() == '/' ? ExtractFileDir(newText) : FDirectory + ExtractFileDir(newText);
     SetFileOperationTarget(destination);
-    const bool ran = RunReportingErrors([&] { MakeWorkingDirectory(FDirectory); });
-    if (!ran || !RunFileOperation(taRename, sourceList)) {
+    if (!RunInFolder(FDirectory, taRename, sourceList)) {
         // The failure may come from a file or folder that changed since the list was read.
         RefreshListsShowing({FDirectory, targetFolder});
         return;
@@ -48,9 +43,7 @@ void TDDListBox::RenameClick(TObject*)
                 break;
             }
     } else {
-        const int newIndex = std::max(0, ItemIndex() - 1);
-        Items().Delete(ItemIndex());
-        SetItemIndex(newIndex);
+        RemoveChosenEntries(false);
     }
     RefreshListsShowing({FDirectory, targetFolder});
     // The photo shown went elsewhere: the preview follows the highlight, as after a delete.
