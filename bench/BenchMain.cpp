@@ -7,12 +7,14 @@
 #include "app/Picsifter.h"
 #include "bench/Figures.h"
 #include "bench/Measure.h"
+#include "platform/StandardClasses.h"
 
 // Our code paths against their floors, in one process and one run: the real main window, offscreen.
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    RegisterStandardClasses();
     const BenchInputs inputs = MakeBenchInputs();
     int status = 0;
     try {

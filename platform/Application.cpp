@@ -36,7 +36,6 @@ TApplication::TApplication(int& argc, char** argv)
     : TComponent(nullptr), FQApplication(std::make_unique<GuardedApplication>(argc, argv))
 {
     Application = this;
-    QApplication::setApplicationName("Picsift");
 }
 
 TApplication::~TApplication()
@@ -61,14 +60,16 @@ void TApplication::SetDesktopId(const std::string& id)
     QApplication::setWindowIcon(QIcon::fromTheme(name, QIcon(":/icons/" + name + ".svg")));
 }
 
-void TApplication::Run()
+void TApplication::SetTitle(const std::string& title)
 {
-    if (FMainForm)
-        FMainForm->Show();
-    QApplication::exec();
+    QApplication::setApplicationName(QString::fromStdString(title));
 }
 
-void TApplication::Terminate()
+void TApplication::Run()
 {
-    QApplication::quit();
+    if (FMainForm) {
+        FMainForm->Widget()->setAttribute(Qt::WA_QuitOnClose, true);
+        FMainForm->Show();
+    }
+    QApplication::exec();
 }

@@ -27,9 +27,10 @@ public:
         if (!FMainForm)
             FMainForm = reference;
     }
+    // The program's name, in the title of the message boxes.
+    void SetTitle(const std::string& title);
     // Shows the main form and runs the message loop until it closes.
     void Run();
-    void Terminate();
     TForm* MainForm() const { return FMainForm; }
 
 private:

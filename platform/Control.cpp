@@ -13,7 +13,7 @@
 #include "platform/Menus.h"
 
 namespace {
-const char* const kControlProperty = "picsift_control";
+const char* const kControlProperty = "TControl";
 }
 
 // Hands the widget's events to the control first; exceptions stop here and are reported.

@@ -1,5 +1,6 @@
 #include "platform/ErrorReport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <utility>
@@ -17,7 +18,7 @@ void ReportError(const std::string& message)
     if (auto& reporter = CurrentReporter())
         reporter(message);
     else
-        std::fprintf(stderr, "picsift: %s\n", message.c_str());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
 }
 
 ErrorReporter SetErrorReporter(ErrorReporter reporter)

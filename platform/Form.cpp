@@ -14,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Application.h"
 #include "platform/ErrorReport.h"
 #include "platform/Layout.h"
 #include "platform/PrintImage.h"
@@ -73,6 +72,8 @@ void CallLoaded(TComponent& component)
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget(nullptr, Qt::Window))
 {
     Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Only the application's main form ends the program when it closes (TApplication::Run).
+    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm::~TForm() = default;
@@ -275,8 +276,6 @@ bool TForm::WidgetEvent(QEvent* event)
             static_cast<QCloseEvent*>(event)->ignore();
             return true;
         }
-        if (Application && Application->MainForm() == this)
-            Application->Terminate();
         return false;
     default:
         return TWinControl::WidgetEvent(event);

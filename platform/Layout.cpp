@@ -6,7 +6,6 @@
 #include <map>
 
 #include "platform/Exceptions.h"
-#include "platform/StandardClasses.h"
 
 namespace {
 
@@ -236,7 +235,6 @@ void RegisterComponentClass(const std::string& className, ComponentFactory facto
 
 void LoadLayout(TComponent& root, const std::string& text, LayoutContext& context)
 {
-    RegisterStandardClasses();
     Parser(text, root, context).Run();
 }
 

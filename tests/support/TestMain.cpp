@@ -2,10 +2,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/StandardClasses.h"
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    RegisterStandardClasses();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
