@@ -131,7 +131,6 @@ void TControl::Invalidate() { FWidget->update(); }
 
 void TControl::SetAlign(TAlign align)
 {
-    FAlign = align;
     delete FAlignFilter;
     FAlignFilter = nullptr;
     if (align == alClient && FWidget->parentWidget()) {

@@ -107,7 +107,6 @@ private:
     TWinControl* FParent = nullptr;
     TPopupMenu* FPopupMenu = nullptr;
     TDragCursor FDragCursor = crDrag;
-    TAlign FAlign = alNone;
     class EventFilter;
     EventFilter* FEventFilter;
     class AlignFilter;

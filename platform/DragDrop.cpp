@@ -191,8 +191,3 @@ void CancelDragOf(TControl* control)
         Current() = nullptr;
     }
 }
-
-bool Dragging()
-{
-    return Current() && Current()->Started();
-}

@@ -10,4 +10,3 @@ class TControl;
 void BeginDragFrom(TControl* source, bool immediate);
 // A control going away takes part in no drag any more.
 void CancelDragOf(TControl* control);
-bool Dragging();

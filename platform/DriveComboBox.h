@@ -13,8 +13,6 @@ public:
     explicit TDriveComboBox(TComponent* AOwner);
     TDirectoryListBox* DirList() const { return FDirList; }
     void SetDirList(TDirectoryListBox* list);
-    // The roots offered, in the order shown.
-    const std::vector<std::string>& Drives() const { return FRoots; }
     std::string Drive() const;
     // Chooses a volume as the user would.
     void ChooseDrive(int index);

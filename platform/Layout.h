@@ -13,7 +13,6 @@ public:
     LayoutValue(Kind kind, std::string text, long long number = 0, std::vector<std::string> items = {})
         : FKind(kind), FText(std::move(text)), FNumber(number), FItems(std::move(items)) {}
 
-    Kind GetKind() const { return FKind; }
     int Int() const;
     bool Bool() const;
     // The text of a String or the name of an Identifier.

@@ -52,7 +52,6 @@ public:
     void AdoptLayoutChild(TComponent& child) override;
     // Platform side: the items' shortcuts work in that widget and its children while it is in an active window.
     void AttachShortCutsTo(QWidget* widget);
-    QMenu* Menu() const { return FMenu; }
 
 private:
     std::vector<TMenuItem*> FItems;
