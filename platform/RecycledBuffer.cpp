@@ -1,6 +1,7 @@
 #include "platform/RecycledBuffer.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -19,6 +20,13 @@ constexpr std::size_t kKeptBytes = 256u << 20;
 // Below this, allocating is cheap and keeping is not worth it.
 constexpr std::size_t kSmallestKept = 256u << 10;
 constexpr std::size_t kStep = 1u << 20;
+
+// Decodes in the background take and give back blocks too.
+std::mutex& KeptLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
 
 // Never destroyed: a picture may be let go of during the program's exit, after statics are gone.
 std::vector<Block>& Kept()
@@ -50,6 +58,7 @@ std::vector<Block>::iterator BestFit(std::size_t size)
 
 RecycledBuffer::RecycledBuffer(std::size_t size)
 {
+    const std::lock_guard lock(KeptLock());
     std::vector<Block>& kept = Kept();
     if (auto block = BestFit(size); block != kept.end()) {
         FData = block->data;
@@ -91,6 +100,7 @@ void RecycledBuffer::GiveBack()
         std::free(std::exchange(FData, nullptr));
         return;
     }
+    const std::lock_guard lock(KeptLock());
     std::vector<Block>& kept = Kept();
     kept.push_back({std::exchange(FData, nullptr), FCapacity});
     std::size_t keptBytes = 0;
