@@ -67,6 +67,8 @@ private:
     int DeleteSelectedEntries();
     // Shows the current entry in the preview when there is one and a preview is linked.
     void ShowCurrentPicture();
+    // Has the preview decode the pictures of the entries around Index while the user looks at it.
+    void DecodeNeighboursAhead(int Index);
     // Sets the check marks of "&Auto Show" and "&Sorted" from the modes they stand for.
     void ShowSwitches();
 

@@ -50,12 +50,27 @@ void TDDListBox::ShowCurrentPicture()
         ShowPicture(ItemIndex());
 }
 
+// Scanning a card, the next name under the pointer is almost always a neighbour of this one.
+void TDDListBox::DecodeNeighboursAhead(int Index)
+{
+    std::vector<std::string> neighbours;
+    for (int step : {1, -1, 2, -2})
+        if (Index + step >= 0 && Index + step < Items().Count())
+            neighbours.push_back(FDirectory + Items()[Index + step]);
+    FImage->DecodeAhead(neighbours, [this](int width, int height) {
+        const PreviewSize size = FitPreview(FImageWidth, FImageHeight, width, height);
+        return std::pair{size.Width, size.Height};
+    });
+}
+
 void TDDListBox::MouseMove(TShiftState Shift, int X, int Y)
 {
     TListBox::MouseMove(Shift, X, Y);
     int Index = ItemAtPos({X, Y}, true);
-    if (FImage && FShowJPG && Index != -1 && Index != FLastIndex)
+    if (FImage && FShowJPG && Index != -1 && Index != FLastIndex) {
         ShowPicture(Index);
+        DecodeNeighboursAhead(Index);
+    }
     SetItemIndexUnderPointer(Index);
 }
 

@@ -4,7 +4,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
+#include "platform/DecodedBitmaps.h"
 #include "platform/ErrorReport.h"
+#include "platform/JPEGImage.h"
 #include "platform/Layout.h"
 
 namespace {
@@ -20,23 +24,42 @@ protected:
         Owner->Paint(painter);
     }
 };
+
+// Painting must not open a message box; report once the paint is over.
+void ReportLater(const std::string& message)
+{
+    QTimer::singleShot(0, [message] { ReportError(message); });
 }
+}  // namespace
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView)
 {
     static_cast<ImageView*>(Widget())->Owner = this;
     // A zero timer fires once the window system's pending events, the pointer's next moves among
     // them, have been handled.
-    FSharpTimer = new QTimer(Widget());
-    FSharpTimer->setSingleShot(true);
-    FSharpTimer->setInterval(0);
-    QObject::connect(FSharpTimer, &QTimer::timeout, [this] { PaintSharp(); });
+    FAheadTimer = new QTimer(Widget());
+    FAheadTimer->setSingleShot(true);
+    FAheadTimer->setInterval(0);
+    QObject::connect(FAheadTimer, &QTimer::timeout, [this] { DecodeNextAhead(); });
     FPicture.OnChange = [this] {
         FFailedGraphic = nullptr;
-        FDraftOf = nullptr;
-        FSharpTimer->stop();  // the picture it was for is gone: its decode would be wasted
+        CancelSharpDecode();  // the picture it was for is gone: its bitmap would be wasted
+        // The decode starts now rather than at the first paint: the size is known, and the worker
+        // gets on with it while the window system gets round to painting.
+        auto* picture = dynamic_cast<TJPEGImage*>(FPicture.Graphic());
+        const QSize size = Widget()->size();
+        if (FDraftFirst && FStretch && picture && !picture->Empty() && !size.isEmpty() && picture->Bitmap().size() != size
+            && !TakeDecodedAhead(*picture, size))
+            DecodeInBackground(*picture, size);
         Invalidate();
     };
+}
+
+TImage::~TImage()
+{
+    CancelSharpDecode();
+    for (auto& ahead : FAheadDecodes)
+        ahead.second->store(true);
 }
 
 void TImage::SetDraftFirst(bool draftFirst)
@@ -44,20 +67,48 @@ void TImage::SetDraftFirst(bool draftFirst)
     FDraftFirst = draftFirst;
 }
 
-bool TImage::SharpPictureOwed() const
-{
-    return FSharpTimer->isActive();
-}
-
-void TImage::PaintSharp()
-{
-    Widget()->repaint();
-}
-
 void TImage::SetStretch(bool stretch)
 {
     FStretch = stretch;
     Invalidate();
+}
+
+void TImage::CancelSharpDecode()
+{
+    if (FSharpDecode)
+        FSharpDecode->store(true);
+    FSharpDecode.reset();
+}
+
+bool TImage::TakeDecodedAhead(TJPEGImage& picture, QSize size)
+{
+    const QImage bitmap = DecodedBitmaps::Shared().Find(picture.Identity(), size);
+    if (bitmap.isNull())
+        return false;
+    picture.Adopt(bitmap);
+    return true;
+}
+
+void TImage::DecodeInBackground(TJPEGImage& picture, QSize size)
+{
+    CancelSharpDecode();
+    FSharpSize = size;
+    // The callback comes on the GUI thread and only while this decode is the one wanted: a newer
+    // picture or size cancels it, and so does this control's end.
+    FSharpDecode = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Shown,
+                                        [this, graphic = FPicture.SharedGraphic(), size](DecodeOutcome outcome) {
+        FSharpDecode.reset();
+        auto& shown = static_cast<TJPEGImage&>(*graphic);
+        if (!outcome.error.empty()) {
+            FFailedGraphic = graphic.get();  // no draft stands for a picture that cannot be shown
+            ReportLater(outcome.error);
+            Invalidate();
+            return;
+        }
+        shown.Adopt(outcome.bitmap);
+        DecodedBitmaps::Shared().Put(shown.Identity(), size, outcome.bitmap);
+        Invalidate();
+    });
 }
 
 void TImage::Paint(QPainter& painter)
@@ -69,18 +120,66 @@ void TImage::Paint(QPainter& painter)
     if (dest.isEmpty())
         return;
     try {
-        if (FDraftFirst && graphic != FDraftOf && graphic->DrawDraft(painter, dest)) {
-            FDraftOf = graphic;
-            FSharpTimer->start();
+        auto* picture = dynamic_cast<TJPEGImage*>(graphic);
+        if (FDraftFirst && picture && picture->Bitmap().size() != dest.size() && !TakeDecodedAhead(*picture, dest.size())) {
+            if (!FSharpDecode || FSharpSize != dest.size())
+                DecodeInBackground(*picture, dest.size());
+            picture->DrawDraft(painter, dest);
             return;
         }
-        if (SharpPictureOwed() && graphic->DrawDraft(painter, dest))  // painted again before the timer
-            return;
         graphic->Draw(painter, dest);
     } catch (const std::exception& e) {
-        // Painting must not open a message box; report once the paint is over.
         FFailedGraphic = graphic;
-        QTimer::singleShot(0, [message = std::string(e.what())] { ReportError(message); });
+        ReportLater(e.what());
+    }
+}
+
+void TImage::DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted)
+{
+    // Decodes still wanted carry on; the others would only compete with the next picture shown.
+    std::erase_if(FAheadDecodes, [&](std::pair<std::string, DecodeCancel>& ahead) {
+        const bool wanted = std::find(fileNames.begin(), fileNames.end(), ahead.first) != fileNames.end();
+        if (!wanted)
+            ahead.second->store(true);
+        return !wanted || ahead.second->load();
+    });
+    FAhead = std::move(fileNames);
+    FFitted = std::move(fitted);
+    FAheadTimer->start();
+}
+
+// One file per turn of the event loop: reading it and its header takes a few milliseconds, and the
+// pointer's moves come first.
+void TImage::DecodeNextAhead()
+{
+    if (FAhead.empty())
+        return;
+    const std::string fileName = FAhead.front();
+    FAhead.erase(FAhead.begin());
+    FAheadTimer->start();
+    const bool running = std::any_of(FAheadDecodes.begin(), FAheadDecodes.end(),
+                                     [&](const auto& ahead) { return ahead.first == fileName; });
+    if (running)
+        return;
+    try {
+        TPicture loaded;
+        loaded.LoadFromFile(fileName);
+        auto* picture = dynamic_cast<TJPEGImage*>(loaded.Graphic());
+        if (!picture || picture->Empty())
+            return;
+        const auto [width, height] = FFitted(picture->Width(), picture->Height());
+        const QSize size(width, height);
+        if (size.isEmpty() || DecodedBitmaps::Shared().Holds(picture->Identity(), size))
+            return;
+        DecodeCancel cancel = ::DecodeInBackground(picture->BitmapWork(size), DecodeUrgency::Upcoming,
+                                       [this, identity = picture->Identity(), size, fileName](DecodeOutcome outcome) {
+            std::erase_if(FAheadDecodes, [&](const auto& ahead) { return ahead.first == fileName; });
+            if (outcome.error.empty())
+                DecodedBitmaps::Shared().Put(identity, size, outcome.bitmap);
+        });
+        FAheadDecodes.emplace_back(fileName, std::move(cancel));
+    } catch (const std::exception&) {
+        // Its own hover will say what is wrong with it.
     }
 }
 

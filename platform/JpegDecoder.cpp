@@ -170,7 +170,9 @@ JpegSize DecodeJpeg(const unsigned char* data, std::size_t size, int scale, cons
         ThrowTooLarge(info.image_width, info.image_height);
 
     // A multi-scan file is read completely here, into libjpeg's own memory, before the rows exist.
+    JumpOutIfCancelled(reinterpret_cast<j_common_ptr>(&info));
     jpeg_start_decompress(&info);
+    JumpOutIfCancelled(reinterpret_cast<j_common_ptr>(&info));
     const JpegSize outputSize{static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
     const JpegRows rows = rowsFor(outputSize);
     if (!rows.first)
