@@ -23,6 +23,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         PrintHeader();
         HoverPreviewFigures(inputs, window);
+        HoverScanFigures(inputs, window);
         MemoryFigure(inputs, window);
         ZoomFigure(inputs, window);
         ListingFigure(inputs, window);
