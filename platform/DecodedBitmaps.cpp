@@ -43,6 +43,11 @@ bool DecodedBitmaps::Holds(const FileIdentity& file, QSize size) const
                        [&](const Entry& entry) { return entry.file == file && entry.size == size; });
 }
 
+bool DecodedBitmaps::Holds(const FileIdentity& file) const
+{
+    return std::any_of(FEntries.begin(), FEntries.end(), [&](const Entry& entry) { return entry.file == file; });
+}
+
 void DecodedBitmaps::Clear()
 {
     FEntries.clear();

@@ -18,6 +18,8 @@ public:
     // A null image when there is none.
     QImage Find(const FileIdentity& file, QSize size);
     bool Holds(const FileIdentity& file, QSize size) const;
+    // At any size.
+    bool Holds(const FileIdentity& file) const;
     long long Bytes() const { return FBytes; }
     void Clear();
 

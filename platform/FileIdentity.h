@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+
+struct stat;
 
 // Which file, in which version: the same name may hold another photo after a rename or an edit, and
 // the same photo may be reached by another name.
@@ -10,7 +14,12 @@ struct FileIdentity {
     std::int64_t size = 0;
     std::int64_t modifiedNanoseconds = 0;
     bool operator==(const FileIdentity&) const = default;
+
+    static FileIdentity Of(const struct stat& status);
 };
+
+// The identity of the file a successful stat or fstat described; nothing for a file that cannot be.
+std::optional<FileIdentity> IdentityOfFile(const std::string& fileName);
 
 template <>
 struct std::hash<FileIdentity> {

@@ -161,6 +161,10 @@ void TImage::DecodeNextAhead()
                                      [&](const auto& ahead) { return ahead.first == fileName; });
     if (running)
         return;
+    // Most often the entry the pointer came from, decoded already: known without reading 9 MB again.
+    // (The size it was decoded at is the one it is shown at, unless the box changed since.)
+    if (const std::optional<FileIdentity> identity = IdentityOfFile(fileName); identity && DecodedBitmaps::Shared().Holds(*identity))
+        return;
     try {
         TPicture loaded;
         loaded.LoadFromFile(fileName);

@@ -54,9 +54,7 @@ FileBytes ReadWholeFile(const std::string& fileName)
     if (static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
         ThrowFileTooLarge(fileName);
     // One byte more than expected, so that the end shows without a second buffer.
-    FileBytes bytes{RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1), 0,
-                    FileIdentity{status.st_dev, status.st_ino, status.st_size,
-                                 status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec}};
+    FileBytes bytes{RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1), 0, FileIdentity::Of(status)};
     // Read to the end rather than trust the size: the file may be growing while a camera copies it.
     for (;;) {
         if (bytes.size == bytes.buffer.Capacity()) {

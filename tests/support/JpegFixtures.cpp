@@ -234,9 +234,6 @@ std::vector<unsigned char> MakeJpeg(const JpegSpec& recipe)
     preview.width = recipe.largePreview->width;
     preview.height = recipe.largePreview->height;
     preview.progressive = false;
-    preview.exifThumbnail.reset();
-    preview.orientation.reset();
-    preview.largePreview.reset();
     if (recipe.largePreview->solid) {
         preview.solid = recipe.largePreview->solid;
         preview.quadrants.reset();
