@@ -38,8 +38,7 @@ double ResidentMegabytes()
 struct Scan {
     double longestBlockMs = 0;
     double arrivalToSharpMs = 0;
-    long thrownAway = 0;  // decodes of rows left behind that ran to their end anyway
-    long started = 0;
+    long thrownAway = 0;  // decodes that ran to their end for rows the pointer had left
 };
 
 // The pointer moves down the list at a steady speed, as a hand scanning a card does, and rests on the
@@ -52,6 +51,17 @@ Scan ScanDown(TDDListBox& list, TImage& image)
     QElapsedTimer clock;
     QEventLoop loop;
 
+    bool arrived = false;
+    qint64 arrival = 0;
+    auto paintedSharp = [&] {
+        if (!arrived || image.SharpPictureOwed() || !loop.isRunning())
+            return;
+        image.Widget()->repaint();
+        scan.arrivalToSharpMs = (clock.nsecsElapsed() - arrival) / 1e6;
+        loop.quit();
+    };
+
+    // Also looks, after the arrival, for the decode's end.
     QTimer watch;
     watch.setTimerType(Qt::PreciseTimer);
     watch.setInterval(1);
@@ -61,50 +71,33 @@ Scan ScanDown(TDDListBox& list, TImage& image)
         if (lastTick >= 0)
             scan.longestBlockMs = std::max(scan.longestBlockMs, (now - lastTick) / 1e6 - 1);
         lastTick = now;
+        paintedSharp();
     });
 
     QTimer pointer;
     pointer.setTimerType(Qt::PreciseTimer);
     pointer.setInterval(kMoveEveryMs);
-    bool arrived = false;
-    qint64 arrival = 0;
     QObject::connect(&pointer, &QTimer::timeout, [&] {
         const double row = clock.elapsed() / 1000.0 * kRowsPerSecond;
         const int y = static_cast<int>(std::min(row, kRows - 0.5) * rowHeight);
         const int before = list.ItemIndex();
+        const qint64 moved = clock.nsecsElapsed();
         list.MouseMove(TShiftState(), 20, y);
         if (list.ItemIndex() == kRows - 1 && before != kRows - 1) {
             arrived = true;
-            arrival = clock.nsecsElapsed();
+            arrival = moved;
             pointer.stop();
         }
-        if (arrived && !image.SharpPictureOwed()) {
-            image.Widget()->repaint();
-            scan.arrivalToSharpMs = (clock.nsecsElapsed() - arrival) / 1e6;
-            loop.quit();
-        }
+        paintedSharp();
     });
-    QTimer sharp;  // after the arrival, the decode may still be on its way
-    sharp.setInterval(0);
-    QObject::connect(&sharp, &QTimer::timeout, [&] {
-        if (arrived && !image.SharpPictureOwed() && loop.isRunning()) {
-            image.Widget()->repaint();
-            scan.arrivalToSharpMs = (clock.nsecsElapsed() - arrival) / 1e6;
-            loop.quit();
-        }
-    });
-
     list.MouseMove(TShiftState(), 20, rowHeight / 2);
     clock.start();
     watch.start();
     pointer.start();
-    sharp.start();
     loop.exec();
     watch.stop();
-    sharp.stop();
     const BackgroundDecodeCounts after = CountBackgroundDecodes();
     scan.thrownAway = after.thrownAway - before.thrownAway;
-    scan.started = after.started - before.started;
     return scan;
 }
 

@@ -96,11 +96,11 @@ void TImage::DecodeInBackground(TJPEGImage& picture, QSize size)
     // The callback comes on the GUI thread and only while this decode is the one wanted: a newer
     // picture or size cancels it, and so does this control's end.
     FSharpDecode = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Shown,
-                                        [this, graphic = FPicture.SharedGraphic(), size](DecodeOutcome outcome) {
+                                        [this, shownPicture = &picture, size](DecodeOutcome outcome) {
         FSharpDecode.reset();
-        auto& shown = static_cast<TJPEGImage&>(*graphic);
+        TJPEGImage& shown = *shownPicture;  // still the picture: another would have cancelled this
         if (!outcome.error.empty()) {
-            FFailedGraphic = graphic.get();  // no draft stands for a picture that cannot be shown
+            FFailedGraphic = &shown;  // no draft stands for a picture that cannot be shown
             ReportLater(outcome.error);
             Invalidate();
             return;
