@@ -49,7 +49,7 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView)
         auto* picture = dynamic_cast<TJPEGImage*>(FPicture.Graphic());
         const QSize size = Widget()->size();
         if (FDraftFirst && FStretch && picture && !picture->Empty() && !size.isEmpty() && picture->Bitmap().size() != size
-            && !TakeDecodedAhead(*picture, size))
+            && !TakeDecodedAhead(*picture, size) && !TakeOverDecodeAhead(*picture, size))
             DecodeInBackground(*picture, size);
         Invalidate();
     };
@@ -58,8 +58,8 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView)
 TImage::~TImage()
 {
     CancelSharpDecode();
-    for (auto& ahead : FAheadDecodes)
-        ahead.second->store(true);
+    for (AheadDecode& ahead : FAheadDecodes)
+        ahead.cancel->store(true);
 }
 
 void TImage::SetDraftFirst(bool draftFirst)
@@ -89,6 +89,21 @@ bool TImage::TakeDecodedAhead(TJPEGImage& picture, QSize size)
     return true;
 }
 
+// The picture shown may be one whose decode ahead is under way, the pointer having come faster than
+// the decode: that decode becomes the picture's own rather than starting again.
+bool TImage::TakeOverDecodeAhead(const TJPEGImage& picture, QSize size)
+{
+    auto ahead = std::find_if(FAheadDecodes.begin(), FAheadDecodes.end(),
+                              [&](const AheadDecode& decode) { return decode.file == picture.Identity() && decode.size == size; });
+    if (ahead == FAheadDecodes.end())
+        return false;
+    CancelSharpDecode();
+    FSharpDecode = ahead->cancel;
+    FSharpSize = size;
+    FAheadDecodes.erase(ahead);
+    return true;
+}
+
 void TImage::DecodeInBackground(TJPEGImage& picture, QSize size)
 {
     CancelSharpDecode();
@@ -96,19 +111,23 @@ void TImage::DecodeInBackground(TJPEGImage& picture, QSize size)
     // The callback comes on the GUI thread and only while this decode is the one wanted: a newer
     // picture or size cancels it, and so does this control's end.
     FSharpDecode = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Shown,
-                                        [this, shownPicture = &picture, size](DecodeOutcome outcome) {
-        FSharpDecode.reset();
-        TJPEGImage& shown = *shownPicture;  // still the picture: another would have cancelled this
-        if (!outcome.error.empty()) {
-            FFailedGraphic = &shown;  // no draft stands for a picture that cannot be shown
-            ReportLater(outcome.error);
-            Invalidate();
-            return;
-        }
-        shown.Adopt(outcome.bitmap);
-        DecodedBitmaps::Shared().Put(shown.Identity(), size, outcome.bitmap);
+                                        [this, size](DecodeOutcome outcome) { SharpPictureArrived(size, std::move(outcome)); });
+}
+
+// Called only while the decode is the one wanted, so the picture is the one it was started for.
+void TImage::SharpPictureArrived(QSize size, DecodeOutcome outcome)
+{
+    FSharpDecode.reset();
+    auto& shown = static_cast<TJPEGImage&>(*FPicture.Graphic());
+    if (!outcome.error.empty()) {
+        FFailedGraphic = &shown;  // no draft stands for a picture that cannot be shown
+        ReportLater(outcome.error);
         Invalidate();
-    });
+        return;
+    }
+    shown.Adopt(outcome.bitmap);
+    DecodedBitmaps::Shared().Put(shown.Identity(), size, outcome.bitmap);
+    Invalidate();
 }
 
 void TImage::Paint(QPainter& painter)
@@ -137,11 +156,11 @@ void TImage::Paint(QPainter& painter)
 void TImage::DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted)
 {
     // Decodes still wanted carry on; the others would only compete with the next picture shown.
-    std::erase_if(FAheadDecodes, [&](std::pair<std::string, DecodeCancel>& ahead) {
-        const bool wanted = std::find(fileNames.begin(), fileNames.end(), ahead.first) != fileNames.end();
+    std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) {
+        const bool wanted = std::find(fileNames.begin(), fileNames.end(), ahead.fileName) != fileNames.end();
         if (!wanted)
-            ahead.second->store(true);
-        return !wanted || ahead.second->load();
+            ahead.cancel->store(true);
+        return !wanted;
     });
     FAhead = std::move(fileNames);
     FFitted = std::move(fitted);
@@ -158,7 +177,7 @@ void TImage::DecodeNextAhead()
     FAhead.erase(FAhead.begin());
     FAheadTimer->start();
     const bool running = std::any_of(FAheadDecodes.begin(), FAheadDecodes.end(),
-                                     [&](const auto& ahead) { return ahead.first == fileName; });
+                                     [&](const AheadDecode& ahead) { return ahead.fileName == fileName; });
     if (running)
         return;
     // Most often the entry the pointer came from, decoded already: known without reading 9 MB again.
@@ -175,13 +194,18 @@ void TImage::DecodeNextAhead()
         const QSize size(width, height);
         if (size.isEmpty() || DecodedBitmaps::Shared().Holds(picture->Identity(), size))
             return;
-        DecodeCancel cancel = ::DecodeInBackground(picture->BitmapWork(size), DecodeUrgency::Upcoming,
-                                       [this, identity = picture->Identity(), size, fileName](DecodeOutcome outcome) {
-            std::erase_if(FAheadDecodes, [&](const auto& ahead) { return ahead.first == fileName; });
+        auto token = std::make_shared<DecodeCancel>();  // its own, known once it has started
+        *token = ::DecodeInBackground(picture->BitmapWork(size), DecodeUrgency::Upcoming,
+                                      [this, identity = picture->Identity(), size, token](DecodeOutcome outcome) {
+            if (FSharpDecode == *token) {  // taken over by the picture shown
+                SharpPictureArrived(size, std::move(outcome));
+                return;
+            }
+            std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
             if (outcome.error.empty())
                 DecodedBitmaps::Shared().Put(identity, size, outcome.bitmap);
         });
-        FAheadDecodes.emplace_back(fileName, std::move(cancel));
+        FAheadDecodes.push_back({fileName, picture->Identity(), size, *token});
     } catch (const std::exception&) {
         // Its own hover will say what is wrong with it.
     }

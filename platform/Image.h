@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/BackgroundDecoder.h"
 #include "platform/Control.h"
+#include "platform/FileIdentity.h"
 #include "platform/Graphics.h"
 
 #include <QSize>
@@ -43,7 +44,9 @@ public:
 
 private:
     bool TakeDecodedAhead(TJPEGImage& picture, QSize size);
+    bool TakeOverDecodeAhead(const TJPEGImage& picture, QSize size);
     void DecodeInBackground(TJPEGImage& picture, QSize size);
+    void SharpPictureArrived(QSize size, DecodeOutcome outcome);
     void CancelSharpDecode();
     void DecodeNextAhead();
 
@@ -55,6 +58,12 @@ private:
     QSize FSharpSize;           // and the size it decodes at
     std::vector<std::string> FAhead;  // still to be decoded ahead
     FittedSize FFitted;
-    std::vector<std::pair<std::string, DecodeCancel>> FAheadDecodes;
+    struct AheadDecode {
+        std::string fileName;
+        FileIdentity file;
+        QSize size;
+        DecodeCancel cancel;
+    };
+    std::vector<AheadDecode> FAheadDecodes;
     QTimer* FAheadTimer = nullptr;  // owned by the widget
 };

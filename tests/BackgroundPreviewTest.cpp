@@ -139,3 +139,22 @@ TEST_F(BackgroundPreview, NeighboursDecodedAheadPaintAtOnceUnlessChanged)
     EXPECT_TRUE(Near(Centre(), kGreen)) << std::hex << Centre();
     EXPECT_TRUE(reports_.empty());
 }
+
+// The pointer comes faster than the decode ahead of the next entry: that decode is the one the
+// picture waits for, not a second one.
+TEST_F(BackgroundPreview, ADecodeAheadStillRunningServesThePictureWhenShown)
+{
+    Photo("photos/a.jpg", 2400, 1600, kRed);
+    Photo("photos/b.jpg", 2400, 1600, kGreen);
+    Photo("photos/c.jpg", 2400, 1600, kBlue);
+    left_.list->SetDirectory(Path("photos"));
+    const long before = CountBackgroundDecodes().started;
+    Hover(left_.list, 1);
+    for (int turn = 0; turn < 4; ++turn)
+        QApplication::processEvents();  // the neighbours' decodes start, one a turn
+    Hover(left_.list, 2);
+    UntilPicturesArrive();
+    EXPECT_TRUE(Near(Centre(), kBlue)) << std::hex << Centre();
+    EXPECT_EQ(CountBackgroundDecodes().started, before + 3) << "b, then a and c ahead, and nothing more";
+    EXPECT_TRUE(reports_.empty());
+}
