@@ -23,10 +23,7 @@ BenchInputs MakeBenchInputs()
     JpegSpec progressive = photo;
     progressive.progressive = true;
     inputs.progressive = MakeJpeg(progressive);
-    inputs.preview = MakeJpeg({.width = 1620, .height = 1080, .quality = 92});
-    inputs.baselineWithPreview = WithMultiPicturePreview(inputs.baselineWithThumbnail, inputs.preview);
-    std::fprintf(stderr, "making a 45-megapixel photo ...\n");
-    inputs.large = MakeJpeg({.width = 8192, .height = 5464, .quality = 92});
+
     WriteBytes(inputs.Path("plain.jpg"), inputs.baseline);
     WriteBytes(inputs.Path("thumbnail.jpg"), inputs.baselineWithThumbnail);
     WriteBytes(inputs.Path("progressive.jpg"), inputs.progressive);

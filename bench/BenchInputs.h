@@ -10,11 +10,6 @@ struct BenchInputs {
     std::vector<unsigned char> baselineWithThumbnail;
     std::vector<unsigned char> progressive;
     std::vector<unsigned char> thumbnail;  // the EXIF thumbnail alone, 160 x 107
-    // The photo with the thumbnail and a 1620 x 1080 Multi-Picture Format preview, as cameras write it.
-    std::vector<unsigned char> baselineWithPreview;
-    std::vector<unsigned char> preview;  // the preview alone
-    // An 8192 x 5464 (45-megapixel) baseline photo.
-    std::vector<unsigned char> large;
     // The three photos are also written as plain.jpg, thumbnail.jpg and progressive.jpg in root.
     std::string Path(const std::string& relative) const { return root + relative; }
 };

@@ -1,6 +1,7 @@
 #include "bench/Figures.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/Picsifter.h"
@@ -21,15 +22,23 @@ struct HoverFolder {
     int plain[2], withThumbnail[2], progressive[2], large[2], withPreview[2];
 };
 
-HoverFolder MakeHoverFolder(const BenchInputs& inputs, TDDListBox& list)
+// Inputs of these figures alone, let go of before the memory is measured.
+struct MoreInputs {
+    // An 8192 x 5464 (45-megapixel) baseline photo.
+    std::vector<unsigned char> large = MakeJpeg({.width = 8192, .height = 5464, .quality = 92});
+    // The photo with its thumbnail and a 1620 x 1080 Multi-Picture Format preview, as cameras write it.
+    std::vector<unsigned char> preview = MakeJpeg({.width = 1620, .height = 1080, .quality = 92});
+};
+
+HoverFolder MakeHoverFolder(const BenchInputs& inputs, const MoreInputs& more, TDDListBox& list)
 {
     std::filesystem::create_directory(inputs.Path("hover"));
     for (const char* copy : {"1", "2"}) {
         WriteBytes(inputs.Path("hover/plain") + copy + ".jpg", inputs.baseline);
         WriteBytes(inputs.Path("hover/thumbnail") + copy + ".jpg", inputs.baselineWithThumbnail);
         WriteBytes(inputs.Path("hover/progressive") + copy + ".jpg", inputs.progressive);
-        WriteBytes(inputs.Path("hover/large") + copy + ".jpg", inputs.large);
-        WriteBytes(inputs.Path("hover/preview") + copy + ".jpg", inputs.baselineWithPreview);
+        WriteBytes(inputs.Path("hover/large") + copy + ".jpg", more.large);
+        WriteBytes(inputs.Path("hover/preview") + copy + ".jpg", WithMultiPicturePreview(inputs.baselineWithThumbnail, more.preview));
     }
     list.SetDirectory(inputs.Path("hover"));
     auto at = [&list](const char* name) { return list.Items().IndexOf(name); };
@@ -46,7 +55,9 @@ void HoverPreviewFigures(const BenchInputs& inputs, TForm1& window)
 {
     TDDListBox& list = *window.DDListBox2;
     TImage& image = *window.Image2;
-    const HoverFolder folder = MakeHoverFolder(inputs, list);
+    std::fprintf(stderr, "making a 45-megapixel photo and a camera's preview ...\n");
+    const MoreInputs more;
+    const HoverFolder folder = MakeHoverFolder(inputs, more, list);
     std::vector<unsigned char> pixels;
     int turn = 0;
 
@@ -66,7 +77,7 @@ void HoverPreviewFigures(const BenchInputs& inputs, TForm1& window)
     PrintFigure("hover preview, progressive (vs libjpeg 1/8)",
                 Compare(3, hoverUntilSharp(folder.progressive), eighthOf(inputs.progressive)), "-");
     PrintFigure("hover preview, 45 MP baseline (vs libjpeg 1/8)",
-                Compare(7, hoverUntilSharp(folder.large), eighthOf(inputs.large)), "<= 1.10x");
+                Compare(7, hoverUntilSharp(folder.large), eighthOf(more.large)), "<= 1.10x");
 
     bool draftShown = true;
     const Comparison firstPixels = Compare(
@@ -91,7 +102,7 @@ void HoverPreviewFigures(const BenchInputs& inputs, TForm1& window)
             HoverAndPaint(list, image, folder.withPreview[++turn % 2]);
             previewShown = previewShown && image.SharpPictureOwed();
         },
-        [&] { DecodeWithLibjpeg(inputs.preview, 1, pixels); }, [&] { UntilSharp(image); });
+        [&] { DecodeWithLibjpeg(more.preview, 1, pixels); }, [&] { UntilSharp(image); });
     PrintFigure(!previewShown ? "first pixels, MPF: PREVIEW NOT SHOWN"
                 : covers      ? "first pixels, MPF preview (vs libjpeg 1/8 of it)"
                               : "first pixels, MPF: PREVIEW SMALLER THAN BOX",

@@ -44,13 +44,6 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView)
     FPicture.OnChange = [this] {
         FFailedGraphic = nullptr;
         CancelSharpDecode();  // the picture it was for is gone: its bitmap would be wasted
-        // The decode starts now rather than at the first paint: the size is known, and the worker
-        // gets on with it while the window system gets round to painting.
-        auto* picture = dynamic_cast<TJPEGImage*>(FPicture.Graphic());
-        const QSize size = Widget()->size();
-        if (FDraftFirst && FStretch && picture && !picture->Empty() && !size.isEmpty() && picture->Bitmap().size() != size
-            && !TakeDecodedAhead(*picture, size) && !TakeOverDecodeAhead(*picture, size))
-            DecodeInBackground(*picture, size);
         Invalidate();
     };
 }
@@ -60,6 +53,18 @@ TImage::~TImage()
     CancelSharpDecode();
     for (AheadDecode& ahead : FAheadDecodes)
         ahead.cancel->store(true);
+}
+
+QRect TImage::Dest(const TGraphic& graphic) const
+{
+    return FStretch ? Widget()->rect() : QRect(0, 0, graphic.Width(), graphic.Height());
+}
+
+bool TImage::SharpPictureOwed() const
+{
+    auto* picture = dynamic_cast<const TJPEGImage*>(FPicture.Graphic());
+    return FDraftFirst && picture && !picture->Empty() && picture != FFailedGraphic && !Dest(*picture).isEmpty()
+           && picture->Bitmap().size() != Dest(*picture).size();
 }
 
 void TImage::SetDraftFirst(bool draftFirst)
@@ -135,15 +140,16 @@ void TImage::Paint(QPainter& painter)
     TGraphic* graphic = FPicture.Graphic();
     if (!graphic || graphic->Empty() || graphic == FFailedGraphic)
         return;
-    QRect dest = FStretch ? Widget()->rect() : QRect(0, 0, graphic->Width(), graphic->Height());
+    const QRect dest = Dest(*graphic);
     if (dest.isEmpty())
         return;
     try {
         auto* picture = dynamic_cast<TJPEGImage*>(graphic);
         if (FDraftFirst && picture && picture->Bitmap().size() != dest.size() && !TakeDecodedAhead(*picture, dest.size())) {
-            if (!FSharpDecode || FSharpSize != dest.size())
-                DecodeInBackground(*picture, dest.size());
             picture->DrawDraft(painter, dest);
+            // Only now, so that the draft is not kept waiting by the decode: the cores are few.
+            if ((!FSharpDecode || FSharpSize != dest.size()) && !TakeOverDecodeAhead(*picture, dest.size()))
+                DecodeInBackground(*picture, dest.size());
             return;
         }
         graphic->Draw(painter, dest);
@@ -155,9 +161,12 @@ void TImage::Paint(QPainter& painter)
 
 void TImage::DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted)
 {
-    // Decodes still wanted carry on; the others would only compete with the next picture shown.
+    // Decodes still wanted carry on, that of the picture now shown too, for its first paint to take
+    // over; the others would only compete with the next picture shown.
+    auto* shown = dynamic_cast<const TJPEGImage*>(FPicture.Graphic());
     std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) {
-        const bool wanted = std::find(fileNames.begin(), fileNames.end(), ahead.fileName) != fileNames.end();
+        const bool wanted = std::find(fileNames.begin(), fileNames.end(), ahead.fileName) != fileNames.end()
+                            || (shown && shown->Identity() == ahead.file);
         if (!wanted)
             ahead.cancel->store(true);
         return !wanted;

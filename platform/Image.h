@@ -4,6 +4,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/Graphics.h"
 
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -28,8 +29,8 @@ public:
     // then. Off: the picture itself is decoded and painted at once.
     bool DraftFirst() const { return FDraftFirst; }
     void SetDraftFirst(bool draftFirst);
-    // The picture itself is still to come: its decode is under way.
-    bool SharpPictureOwed() const { return FSharpDecode != nullptr; }
+    // The picture itself is still to come: a draft or nothing is on screen in its place.
+    bool SharpPictureOwed() const;
 
     // The files the user may well look at next, most likely first, with the size each would be shown
     // at for its natural size: once the event loop is idle, they are decoded in the background at that
@@ -43,6 +44,7 @@ public:
     void Paint(QPainter& painter);
 
 private:
+    QRect Dest(const TGraphic& graphic) const;
     bool TakeDecodedAhead(TJPEGImage& picture, QSize size);
     bool TakeOverDecodeAhead(const TJPEGImage& picture, QSize size);
     void DecodeInBackground(TJPEGImage& picture, QSize size);

@@ -1,6 +1,7 @@
 #include "platform/RecycledBuffer.h"
 
 #include <cstdlib>
+#include <sys/mman.h>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -35,6 +36,24 @@ std::vector<Block>& Kept()
     return *kept;
 }
 
+// Large blocks are mapped and unmapped whole: freed, their pages go back to the system at once,
+// where malloc would keep them in its heap (or a worker thread's) for ever.
+unsigned char* Allocate(std::size_t capacity)
+{
+    if (capacity < kSmallestKept)
+        return static_cast<unsigned char*>(std::malloc(capacity > 0 ? capacity : 1));
+    void* block = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<unsigned char*>(block);
+}
+
+void Release(unsigned char* data, std::size_t capacity)
+{
+    if (capacity < kSmallestKept)
+        std::free(data);
+    else
+        ::munmap(data, capacity);
+}
+
 // Room for the next photo being a little larger: pages never touched cost nothing.
 std::size_t WithHeadroom(std::size_t size)
 {
@@ -67,7 +86,7 @@ RecycledBuffer::RecycledBuffer(std::size_t size)
         return;
     }
     FCapacity = WithHeadroom(size);
-    FData = static_cast<unsigned char*>(std::malloc(FCapacity > 0 ? FCapacity : 1));
+    FData = Allocate(FCapacity);
     if (!FData)
         throw std::bad_alloc();
 }
@@ -97,7 +116,7 @@ void RecycledBuffer::GiveBack()
     if (!FData)
         return;
     if (FCapacity < kSmallestKept) {
-        std::free(std::exchange(FData, nullptr));
+        Release(std::exchange(FData, nullptr), FCapacity);
         return;
     }
     const std::lock_guard lock(KeptLock());
@@ -109,7 +128,7 @@ void RecycledBuffer::GiveBack()
     // The oldest go first.
     while (kept.size() > kKeptBlocks || keptBytes > kKeptBytes) {
         keptBytes -= kept.front().capacity;
-        std::free(kept.front().data);
+        Release(kept.front().data, kept.front().capacity);
         kept.erase(kept.begin());
     }
     FCapacity = 0;

@@ -49,6 +49,7 @@ TEST_F(BackgroundPreview, ADecodeThatEndsAfterTheNextHoverIsNeverPainted)
     left_.list->SetDirectory(Path("photos"));
     const BackgroundDecodeCounts before = CountBackgroundDecodes();
     left_.list->ShowPicture(0);
+    Centre();  // painted: its decode starts
     const std::shared_ptr<TGraphic> passedOver = Shown();
     UntilADecodeEnds(before.ranToEnd);
     left_.list->ShowPicture(1);
@@ -71,6 +72,7 @@ TEST_F(BackgroundPreview, PicturesPassedOverAreNeverPainted)
     std::vector<std::shared_ptr<TGraphic>> passedOver;
     for (int entry : {0, 1}) {
         left_.list->ShowPicture(entry);
+        Centre();  // painted: its decode starts
         passedOver.push_back(Shown());
     }
     left_.list->ShowPicture(2);
@@ -104,6 +106,7 @@ TEST_F(BackgroundPreview, ThePreviewMayCloseWhileItsPictureDecodes)
     Photo("photos/a.jpg", 2400, 1600, kRed);
     left_.list->SetDirectory(Path("photos"));
     left_.list->ShowPicture(0);
+    Centre();  // painted: its decode starts
     form_.reset();
     UntilPicturesArrive();
     EXPECT_TRUE(reports_.empty());
@@ -124,8 +127,8 @@ TEST_F(BackgroundPreview, NeighboursDecodedAheadPaintAtOnceUnlessChanged)
     for (int entry : {2, 0}) {
         const long started = CountBackgroundDecodes().started;
         Hover(left_.list, entry);
-        EXPECT_FALSE(left_.image->SharpPictureOwed()) << entry;
         EXPECT_TRUE(Near(Centre(), entry == 2 ? kBlue : kRed)) << entry << std::hex << " " << Centre();
+        EXPECT_FALSE(left_.image->SharpPictureOwed()) << entry;
         EXPECT_EQ(CountBackgroundDecodes().started, started) << entry;
     }
 
