@@ -49,10 +49,11 @@ Scan ScanDown(TDDListBox& list, TImage& image)
     // The pointer rests on the first row before the scan, as a hand does before it sets off: that
     // row and the next ones are decoded meanwhile.
     list.MouseMove(TShiftState(), 20, rowHeight / 2);
-    for (int turn = 0; turn < 8; ++turn) {
+    do {
         QCoreApplication::processEvents();
         WaitForBackgroundDecodes();
-    }
+    } while (image.SharpPictureOwed() || image.DecodingAhead());
+    QCoreApplication::processEvents();
     const BackgroundDecodeCounts before = CountBackgroundDecodes();
     Scan scan;
     QElapsedTimer clock;

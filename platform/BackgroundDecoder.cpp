@@ -7,7 +7,14 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+
+// Enough for the scheduler to let the GUI thread in first, not so much that the decodes starve
+// when other programs keep the cores busy.
+constexpr int kWorkerNice = 5;
 
 std::atomic<long> startedCount{0};
 std::atomic<long> ranToEndCount{0};
@@ -37,37 +44,63 @@ QObject& Receiver()
 
 }  // namespace
 
-DecodeCancel DecodeInBackground(DecodeWork work, DecodeUrgency urgency, std::function<void(DecodeOutcome)> done)
+namespace {
+
+// Runs work on a worker; what it hands back runs on the GUI thread unless cancelled by then.
+// Decodes are counted; a decode's outcome thrown away after it ran to its end is counted too.
+DecodeCancel Run(BackgroundWork work, DecodeUrgency urgency, bool decode)
 {
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     Receiver();  // made on the GUI thread
-    auto run = [work = std::move(work), done = std::move(done), cancel]() mutable {
+    auto run = [work = std::move(work), cancel, decode]() mutable {
+        // Below the GUI thread, whose next event a user waits for; a decode ahead can wait.
+        static thread_local const bool lowered = ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice) == 0;
+        (void)lowered;
         if (cancel->load())
             return;
-        ++startedCount;
-        DecodeOutcome outcome;
-        try {
-            outcome.bitmap = work(*cancel);
-        } catch (const JpegDecodeCancelled&) {
-            return;
-        } catch (const std::exception& e) {
-            outcome.error = e.what();
-        }
-        ++ranToEndCount;
+        std::function<void()> deliver = work(*cancel);
         work = nullptr;  // its hold on the file goes before the outcome travels
+        if (!deliver)
+            return;
         QMetaObject::invokeMethod(
             &Receiver(),
-            [done = std::move(done), cancel, outcome = std::move(outcome)]() mutable {
+            [deliver = std::move(deliver), cancel, decode] {
                 // Cancelled on the GUI thread while the outcome was on its way: it must not show.
-                if (cancel->load())
+                if (!cancel->load())
+                    deliver();
+                else if (decode)
                     ++thrownAwayCount;
-                else
-                    done(std::move(outcome));
             },
             Qt::QueuedConnection);
     };
     Workers().start(QRunnable::create(std::move(run)), urgency == DecodeUrgency::Shown ? 1 : 0);
     return cancel;
+}
+
+}  // namespace
+
+DecodeCancel RunInBackground(BackgroundWork work, DecodeUrgency urgency)
+{
+    return Run(std::move(work), urgency, false);
+}
+
+DecodeCancel DecodeInBackground(DecodeWork work, DecodeUrgency urgency, std::function<void(DecodeOutcome)> done)
+{
+    return Run(
+        [work = std::move(work), done = std::move(done)](const std::atomic<bool>& cancel) -> std::function<void()> {
+            ++startedCount;
+            DecodeOutcome outcome;
+            try {
+                outcome.bitmap = work(cancel);
+            } catch (const JpegDecodeCancelled&) {
+                return nullptr;
+            } catch (const std::exception& e) {
+                outcome.error = e.what();
+            }
+            ++ranToEndCount;
+            return [done, outcome = std::move(outcome)]() mutable { done(std::move(outcome)); };
+        },
+        urgency, true);
 }
 
 void WaitForBackgroundDecodes()

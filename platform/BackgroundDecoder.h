@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-// Decodes pictures on a small pool of worker threads (one per core at most), so that the event loop
-// keeps handling the pointer while libjpeg works. Started and answered on the GUI thread only.
+// Decodes pictures, and reads the files of those decoded ahead, on a small pool of worker threads (one
+// per core at most, below the GUI thread's priority), so that the event loop keeps handling the pointer
+// while libjpeg works. Started and answered on the GUI thread only.
 
 // What a decode produces; it may throw (an Exception, said in words to the user) and should give up,
 // raising JpegDecodeCancelled, once cancel is set.
@@ -27,6 +28,13 @@ enum class DecodeUrgency {
     Shown,     // a picture on screen waits for it
     Upcoming,  // a picture that may be shown next
 };
+
+// Work for a worker thread that hands back what to do with its result on the GUI thread (nothing:
+// nothing to do). It should give up once cancel is set.
+using BackgroundWork = std::function<std::function<void()>(const std::atomic<bool>& cancel)>;
+
+// Runs work on a worker, and what it hands back on the GUI thread, unless cancelled first.
+DecodeCancel RunInBackground(BackgroundWork work, DecodeUrgency urgency);
 
 // Runs work on a worker and calls done with its outcome on the GUI thread, unless cancelled first.
 DecodeCancel DecodeInBackground(DecodeWork work, DecodeUrgency urgency, std::function<void(DecodeOutcome)> done);

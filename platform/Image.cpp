@@ -106,6 +106,7 @@ bool TImage::TakeOverDecodeAhead(const TJPEGImage& picture, QSize size)
     FSharpDecode = ahead->cancel;
     FSharpSize = size;
     FAheadDecodes.erase(ahead);
+    FAheadTimer->start();  // the next decode ahead may begin
     return true;
 }
 
@@ -176,48 +177,63 @@ void TImage::DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted)
     FAheadTimer->start();
 }
 
-// One file per turn of the event loop: reading it and its header takes a few milliseconds, and the
-// pointer's moves come first.
+// One file at a time, once the event loop is idle: each holds its 9 MB while it is read and decoded,
+// and the memory recycled for files is enough for that besides the picture shown. Its reading is a
+// worker's too: 9 MB read on this thread would keep the pointer's moves waiting.
 void TImage::DecodeNextAhead()
 {
-    if (FAhead.empty())
-        return;
+    if (FAhead.empty() || !FAheadDecodes.empty())
+        return;  // the end of the one under way starts the next
     const std::string fileName = FAhead.front();
     FAhead.erase(FAhead.begin());
-    FAheadTimer->start();
-    const bool running = std::any_of(FAheadDecodes.begin(), FAheadDecodes.end(),
-                                     [&](const AheadDecode& ahead) { return ahead.fileName == fileName; });
-    if (running)
-        return;
     // Most often the entry the pointer came from, decoded already: known without reading 9 MB again.
     // (The size it was decoded at is the one it is shown at, unless the box changed since.)
-    if (const std::optional<FileIdentity> identity = IdentityOfFile(fileName); identity && DecodedBitmaps::Shared().Holds(*identity))
+    if (const std::optional<FileIdentity> identity = IdentityOfFile(fileName); identity && DecodedBitmaps::Shared().Holds(*identity)) {
+        FAheadTimer->start();
         return;
-    try {
-        TPicture loaded;
-        loaded.LoadFromFile(fileName);
-        auto* picture = dynamic_cast<TJPEGImage*>(loaded.Graphic());
-        if (!picture || picture->Empty())
-            return;
-        const auto [width, height] = FFitted(picture->Width(), picture->Height());
-        const QSize size(width, height);
-        if (size.isEmpty() || DecodedBitmaps::Shared().Holds(picture->Identity(), size))
-            return;
-        auto token = std::make_shared<DecodeCancel>();  // its own, known once it has started
-        *token = ::DecodeInBackground(picture->BitmapWork(size), DecodeUrgency::Upcoming,
-                                      [this, identity = picture->Identity(), size, token](DecodeOutcome outcome) {
-            if (FSharpDecode == *token) {  // taken over by the picture shown
-                SharpPictureArrived(size, std::move(outcome));
-                return;
-            }
-            std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
-            if (outcome.error.empty())
-                DecodedBitmaps::Shared().Put(identity, size, outcome.bitmap);
-        });
-        FAheadDecodes.push_back({fileName, picture->Identity(), size, *token});
-    } catch (const std::exception&) {
-        // Its own hover will say what is wrong with it.
     }
+    auto token = std::make_shared<DecodeCancel>();  // its own, known once it has started
+    *token = RunInBackground(
+        [this, fileName, token](const std::atomic<bool>&) -> std::function<void()> {
+            auto loaded = std::make_shared<TPicture>();
+            try {
+                loaded->LoadFromFile(fileName);
+            } catch (const std::exception&) {
+                loaded.reset();  // its own hover will say what is wrong with it
+            }
+            return [this, fileName, token, loaded] {
+                std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
+                auto picture = loaded ? std::dynamic_pointer_cast<TJPEGImage>(loaded->SharedGraphic()) : nullptr;
+                if (!picture || !DecodeLoadedAhead(fileName, *picture))
+                    FAheadTimer->start();
+            };
+        },
+        DecodeUrgency::Upcoming);
+    FAheadDecodes.push_back({fileName, {}, {}, *token});
+}
+
+bool TImage::DecodeLoadedAhead(const std::string& fileName, const TJPEGImage& picture)
+{
+    if (picture.Empty())
+        return false;
+    const auto [width, height] = FFitted(picture.Width(), picture.Height());
+    const QSize size(width, height);
+    if (size.isEmpty() || DecodedBitmaps::Shared().Holds(picture.Identity(), size))
+        return false;
+    auto token = std::make_shared<DecodeCancel>();
+    *token = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Upcoming,
+                                  [this, identity = picture.Identity(), size, token](DecodeOutcome outcome) {
+        if (FSharpDecode == *token) {  // taken over by the picture shown
+            SharpPictureArrived(size, std::move(outcome));
+            return;
+        }
+        std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
+        if (outcome.error.empty())
+            DecodedBitmaps::Shared().Put(identity, size, outcome.bitmap);
+        FAheadTimer->start();
+    });
+    FAheadDecodes.push_back({fileName, picture.Identity(), size, *token});
+    return true;
 }
 
 bool TImage::SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context)

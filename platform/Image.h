@@ -38,6 +38,8 @@ public:
     // be read are passed over without a word.
     using FittedSize = std::function<std::pair<int, int>(int width, int height)>;
     void DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted);
+    // Files are still to be decoded ahead, or being decoded.
+    bool DecodingAhead() const { return !FAhead.empty() || !FAheadDecodes.empty(); }
 
     bool SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context) override;
     // Platform side: paints the picture, reporting a decoder failure once per picture.
@@ -51,6 +53,7 @@ private:
     void SharpPictureArrived(QSize size, DecodeOutcome outcome);
     void CancelSharpDecode();
     void DecodeNextAhead();
+    bool DecodeLoadedAhead(const std::string& fileName, const TJPEGImage& picture);
 
     TPicture FPicture;
     bool FStretch = false;

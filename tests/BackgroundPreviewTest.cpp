@@ -121,8 +121,7 @@ TEST_F(BackgroundPreview, NeighboursDecodedAheadPaintAtOnceUnlessChanged)
     Photo("photos/c.jpg", 800, 1200, kBlue);
     left_.list->SetDirectory(Path("photos"));
     Hover(left_.list, 1);
-    for (int round = 0; round < 5; ++round)
-        UntilPicturesArrive();
+    UntilDecodedAhead(*left_.image);
 
     for (int entry : {2, 0}) {
         const long started = CountBackgroundDecodes().started;
@@ -133,8 +132,7 @@ TEST_F(BackgroundPreview, NeighboursDecodedAheadPaintAtOnceUnlessChanged)
     }
 
     Hover(left_.list, 1);
-    for (int round = 0; round < 5; ++round)
-        UntilPicturesArrive();
+    UntilDecodedAhead(*left_.image);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // file times tick coarsely
     Photo("photos/c.jpg", 800, 1200, kGreen);  // edited in place: a later time
     Hover(left_.list, 2);
@@ -153,10 +151,11 @@ TEST_F(BackgroundPreview, ADecodeAheadStillRunningServesThePictureWhenShown)
     left_.list->SetDirectory(Path("photos"));
     const long before = CountBackgroundDecodes().started;
     Hover(left_.list, 1);
-    for (int turn = 0; turn < 4; ++turn)
-        QApplication::processEvents();  // the neighbours' decodes start, one a turn
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (CountBackgroundDecodes().started < before + 2 && std::chrono::steady_clock::now() < giveUp)
+        QApplication::processEvents();  // b's own decode, then the one of c ahead
     Hover(left_.list, 2);
-    UntilPicturesArrive();
+    UntilDecodedAhead(*left_.image);
     EXPECT_TRUE(Near(Centre(), kBlue)) << std::hex << Centre();
     EXPECT_EQ(CountBackgroundDecodes().started, before + 3) << "b, then a and c ahead, and nothing more";
     EXPECT_TRUE(reports_.empty());

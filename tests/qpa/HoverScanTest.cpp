@@ -27,14 +27,12 @@ protected:
 TEST_F(HoverScan, TheNextEntryDecodedAheadIsSharpOnArrival)
 {
     MoveOver(left_.list, 1);
-    for (int round = 0; round < 5; ++round)
-        UntilPicturesArrive();  // the pointer rests: the neighbours are decoded meanwhile
+    UntilDecodedAhead(*left_.image);  // the pointer rests: the neighbours are decoded meanwhile
     for (int entry : {2, 3}) {
         MoveOver(left_.list, entry);
         EXPECT_EQ(left_.list->ItemIndex(), entry);
         EXPECT_TRUE(Near(ShownNow(), kColours[entry])) << entry << std::hex << " " << ShownNow();
-        for (int round = 0; round < 5; ++round)
-            UntilPicturesArrive();
+        UntilDecodedAhead(*left_.image);
     }
     EXPECT_TRUE(reports_.empty());
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "platform/BackgroundDecoder.h"
+#include "platform/Image.h"
 
 // Lets the pictures being decoded in the background arrive and be painted, as they are once the
 // pointer rests: pending paints ask for their decodes, the decodes end, their bitmaps are handed
@@ -13,4 +14,13 @@ inline void UntilPicturesArrive()
         WaitForBackgroundDecodes();
     }
     QApplication::processEvents();
+}
+
+// The same, and until the pictures around the one shown have been decoded ahead, as they are while
+// the pointer rests.
+inline void UntilDecodedAhead(const TImage& image)
+{
+    UntilPicturesArrive();
+    for (int round = 0; round < 100 && image.DecodingAhead(); ++round)
+        UntilPicturesArrive();
 }
