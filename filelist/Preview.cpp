@@ -57,8 +57,9 @@ void TDDListBox::DecodeNeighboursAhead(int Index)
     for (int step : {1, -1, 2, -2})
         if (Index + step >= 0 && Index + step < Items().Count())
             neighbours.push_back(FDirectory + Items()[Index + step]);
-    FImage->DecodeAhead(neighbours, [this](int width, int height) {
-        const PreviewSize size = FitPreview(FImageWidth, FImageHeight, width, height);
+    // The box's size is copied: the image may outlive this list.
+    FImage->DecodeAhead(neighbours, [boxWidth = FImageWidth, boxHeight = FImageHeight](int width, int height) {
+        const PreviewSize size = FitPreview(boxWidth, boxHeight, width, height);
         return std::pair{size.Width, size.Height};
     });
 }

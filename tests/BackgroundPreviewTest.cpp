@@ -152,11 +152,27 @@ TEST_F(BackgroundPreview, ADecodeAheadStillRunningServesThePictureWhenShown)
     const long before = CountBackgroundDecodes().started;
     Hover(left_.list, 1);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (CountBackgroundDecodes().started < before + 2 && std::chrono::steady_clock::now() < giveUp)
-        QApplication::processEvents();  // b's own decode, then the one of c ahead
+    // b's own decode has ended (else b would be decoded again ahead of c) and the one of c ahead began.
+    while ((left_.image->SharpPictureOwed() || CountBackgroundDecodes().started < before + 2)
+           && std::chrono::steady_clock::now() < giveUp)
+        QApplication::processEvents();
     Hover(left_.list, 2);
     UntilDecodedAhead(*left_.image);
     EXPECT_TRUE(Near(Centre(), kBlue)) << std::hex << Centre();
     EXPECT_EQ(CountBackgroundDecodes().started, before + 3) << "b, then a and c ahead, and nothing more";
+    EXPECT_TRUE(reports_.empty());
+}
+
+// The list goes while its preview still decodes its neighbours ahead (under the sanitizers, a use of
+// the list after its end fails this).
+TEST_F(BackgroundPreview, TheListMayGoWhileItsNeighboursAreDecodedAhead)
+{
+    Photo("photos/a.jpg", 1200, 800, kRed);
+    Photo("photos/b.jpg", 1200, 800, kGreen);
+    left_.list->SetDirectory(Path("photos"));
+    Hover(left_.list, 0);
+    delete left_.list;
+    UntilDecodedAhead(*left_.image);
+    EXPECT_FALSE(left_.image->DecodingAhead());
     EXPECT_TRUE(reports_.empty());
 }
