@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ std::atomic<long> thrownAwayCount{0};
 QThreadPool& Workers()
 {
     static QThreadPool* pool = [] {
+        // Freed blocks of a megabyte or more go back to the system at once: a worker's own heap would
+        // keep what libjpeg took for the largest picture it decoded.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
         auto* workers = new QThreadPool;
         workers->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
         qAddPostRoutine([] {
