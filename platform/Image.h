@@ -35,7 +35,8 @@ public:
     // The files the user may well look at next, most likely first, with the size each would be shown
     // at for its natural size: once the event loop is idle, they are decoded in the background at that
     // size, so that showing one of them paints it at once. Replaces the earlier list; files that cannot
-    // be read are passed over without a word.
+    // be read are passed over without a word. fitted is kept and called later, on this thread: it must
+    // hold nothing that may go before this control.
     using FittedSize = std::function<std::pair<int, int>(int width, int height)>;
     void DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted);
     // Files are still to be decoded ahead, or being decoded.
@@ -63,7 +64,7 @@ private:
     QSize FSharpSize;           // and the size it decodes at
     std::vector<std::string> FAhead;  // still to be decoded ahead
     FittedSize FFitted;
-    struct AheadDecode {
+    struct AheadDecode {  // a file being read (of no identity yet), then decoded
         std::string fileName;
         FileIdentity file;
         QSize size;
