@@ -23,6 +23,7 @@ BenchInputs MakeBenchInputs()
     JpegSpec progressive = photo;
     progressive.progressive = true;
     inputs.progressive = MakeJpeg(progressive);
+
     WriteBytes(inputs.Path("plain.jpg"), inputs.baseline);
     WriteBytes(inputs.Path("thumbnail.jpg"), inputs.baselineWithThumbnail);
     WriteBytes(inputs.Path("progressive.jpg"), inputs.progressive);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/Picsifter.h"
@@ -13,6 +14,9 @@
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The benchmark's own large inputs and scratch buffers go back to the system when let go of, so
+    // that the memory figures show the program's.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
     RegisterStandardClasses();
     const BenchInputs inputs = MakeBenchInputs();
@@ -25,6 +29,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         PrintHeader();
         HoverPreviewFigures(inputs, window);
+        HoverScanFigures(inputs, window);
         MemoryFigure(inputs, window);
         ZoomFigure(inputs, window);
         ListingFigure(inputs, window);

@@ -18,7 +18,7 @@ void UntilSharp(TImage& image)
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (image.SharpPictureOwed()) {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);  // the decode's arrival is one
         if (std::chrono::steady_clock::now() > giveUp)
             throw std::runtime_error("the preview never became sharp");
     }

@@ -82,6 +82,8 @@ private:
     std::vector<TDDListBox*> FileListsOfWindow();
     // Every file list of the window reads its folder again and its preview shows its current entry.
     void ShowEveryListAfresh();
+    // Has the preview decode the pictures of the entries around Index while the user looks at it.
+    void DecodeNeighboursAhead(int Index);
     // Sets the check marks of "&Auto Show" and "&Sorted" from the modes they stand for.
     void ShowSwitches();
 

@@ -50,12 +50,28 @@ void TDDListBox::ShowCurrentPicture()
         ShowPicture(ItemIndex());
 }
 
+// Scanning a card, the next name under the pointer is almost always a neighbour of this one.
+void TDDListBox::DecodeNeighboursAhead(int Index)
+{
+    std::vector<std::string> neighbours;
+    for (int step : {1, -1, 2, -2})
+        if (Index + step >= 0 && Index + step < Items().Count())
+            neighbours.push_back(FDirectory + Items()[Index + step]);
+    // The box's size is copied: the image may outlive this list.
+    FImage->DecodeAhead(neighbours, [boxWidth = FImageWidth, boxHeight = FImageHeight](int width, int height) {
+        const PreviewSize size = FitPreview(boxWidth, boxHeight, width, height);
+        return std::pair{size.Width, size.Height};
+    });
+}
+
 void TDDListBox::MouseMove(TShiftState Shift, int X, int Y)
 {
     TListBox::MouseMove(Shift, X, Y);
     int Index = ItemAtPos({X, Y}, true);
-    if (FImage && FShowJPG && Index != -1 && Index != FLastIndex)
+    if (FImage && FShowJPG && Index != -1 && Index != FLastIndex) {
         ShowPicture(Index);
+        DecodeNeighboursAhead(Index);
+    }
     SetItemIndexUnderPointer(Index);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ExifThumbnail.h"
 
+#include "platform/TiffStructure.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -13,102 +15,27 @@ constexpr unsigned char kApp1 = 0xE1;
 constexpr unsigned kTagOrientation = 0x0112;
 constexpr unsigned kTagThumbnailOffset = 0x0201;
 constexpr unsigned kTagThumbnailLength = 0x0202;
-constexpr unsigned kTypeShort = 3;
-constexpr unsigned kTypeLong = 4;
-constexpr std::size_t kEntrySize = 12;
 // Cameras put the EXIF block first; a file whose first segments are something else is looked at no further.
 constexpr int kSegmentsLookedAt = 16;
 
-// The TIFF structure inside the EXIF block: every read is bounds-checked against it.
-class Tiff {
-public:
-    Tiff(const unsigned char* data, std::size_t size) : FData(data), FSize(size) {}
+int Orientation(const Tiff& tiff)
+{
+    std::uint32_t ifd0 = 0, orientation = 0;
+    if (!tiff.Read32(4, ifd0) || !tiff.Value(ifd0, kTagOrientation, orientation) || orientation < 1 || orientation > 8)
+        return 1;
+    return static_cast<int>(orientation);
+}
 
-    bool ReadByteOrder()
-    {
-        if (FSize < 8)
-            return false;
-        if (FData[0] == 'I' && FData[1] == 'I')
-            FBigEndian = false;
-        else if (FData[0] == 'M' && FData[1] == 'M')
-            FBigEndian = true;
-        else
-            return false;
-        std::uint32_t magic = 0;
-        return Read16(2, magic) && magic == 42;
-    }
-
-    bool Read16(std::uint64_t at, std::uint32_t& value) const
-    {
-        if (at + 2 > FSize)
-            return false;
-        const unsigned a = FData[at], b = FData[at + 1];
-        value = FBigEndian ? (a << 8 | b) : (b << 8 | a);
-        return true;
-    }
-
-    bool Read32(std::uint64_t at, std::uint32_t& value) const
-    {
-        std::uint32_t high = 0, low = 0;
-        if (!Read16(at, FBigEndian ? high : low) || !Read16(at + 2, FBigEndian ? low : high))
-            return false;
-        value = high << 16 | low;
-        return true;
-    }
-
-    // The offset of the IFD that follows the one at ifd; false when ifd does not fit.
-    bool NextIfd(std::uint64_t ifd, std::uint32_t& next) const
-    {
-        std::uint32_t count = 0;
-        return Read16(ifd, count) && Read32(ifd + 2 + count * kEntrySize, next);
-    }
-
-    // The value of a SHORT or LONG entry with the tag, of the IFD at ifd.
-    bool Value(std::uint64_t ifd, unsigned tag, std::uint32_t& value) const
-    {
-        std::uint32_t count = 0;
-        if (!Read16(ifd, count))
-            return false;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t entry = ifd + 2 + i * kEntrySize;
-            std::uint32_t entryTag = 0, type = 0, items = 0;
-            if (!Read16(entry, entryTag) || !Read16(entry + 2, type) || !Read32(entry + 4, items))
-                return false;
-            if (entryTag != tag)
-                continue;
-            if (items != 1)
-                return false;
-            if (type == kTypeShort)
-                return Read16(entry + 8, value);
-            return type == kTypeLong && Read32(entry + 8, value);
-        }
-        return false;
-    }
-
-    int Orientation() const
-    {
-        std::uint32_t ifd0 = 0, orientation = 0;
-        if (!Read32(4, ifd0) || !Value(ifd0, kTagOrientation, orientation) || orientation < 1 || orientation > 8)
-            return 1;
-        return static_cast<int>(orientation);
-    }
-
-    std::optional<ByteRange> Thumbnail() const
-    {
-        std::uint32_t ifd0 = 0, ifd1 = 0, offset = 0, length = 0;
-        if (!Read32(4, ifd0) || !NextIfd(ifd0, ifd1) || ifd1 == 0 || !Value(ifd1, kTagThumbnailOffset, offset)
-            || !Value(ifd1, kTagThumbnailLength, length))
-            return std::nullopt;
-        if (length < 4 || std::uint64_t(offset) + length > FSize)
-            return std::nullopt;
-        return ByteRange{offset, length};
-    }
-
-private:
-    const unsigned char* FData;
-    std::size_t FSize;
-    bool FBigEndian = false;
-};
+std::optional<ByteRange> Thumbnail(const Tiff& tiff)
+{
+    std::uint32_t ifd0 = 0, ifd1 = 0, offset = 0, length = 0;
+    if (!tiff.Read32(4, ifd0) || !tiff.NextIfd(ifd0, ifd1) || ifd1 == 0 || !tiff.Value(ifd1, kTagThumbnailOffset, offset)
+        || !tiff.Value(ifd1, kTagThumbnailLength, length))
+        return std::nullopt;
+    if (length < 4 || std::uint64_t(offset) + length > tiff.Size())
+        return std::nullopt;
+    return ByteRange{offset, length};
+}
 
 // Cameras may pad the thumbnail with zeros after its end marker.
 bool IsWholeJpeg(const unsigned char* data, std::size_t size)
@@ -130,9 +57,9 @@ std::optional<ExifFacts> FactsOfExifBlock(const unsigned char* data, std::size_t
     if (!tiff.ReadByteOrder())
         return std::nullopt;
     ExifFacts facts;
-    facts.orientation = tiff.Orientation();
-    std::optional<ByteRange> thumbnail = tiff.Thumbnail();
-    if (thumbnail && IsWholeJpeg(data + sizeof kExifHeader + thumbnail->offset, thumbnail->size)) {
+    facts.orientation = Orientation(tiff);
+    std::optional<ByteRange> thumbnail = Thumbnail(tiff);
+    if (thumbnail && IsWholeJpeg(tiff.Data() + thumbnail->offset, thumbnail->size)) {
         thumbnail->offset += blockStart + sizeof kExifHeader;
         facts.thumbnail = thumbnail;
     }

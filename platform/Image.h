@@ -1,36 +1,75 @@
 #pragma once
+#include "platform/BackgroundDecoder.h"
 #include "platform/Control.h"
+#include "platform/FileVersion.h"
 #include "platform/Graphics.h"
 
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 class QTimer;
+class TJPEGImage;
 
 // Shows a picture: stretched to the control's bounds, or at natural size from the top-left corner.
 // Mouse input passes through to the control below, as it does for a window-less control.
 class TImage : public TControl {
 public:
     explicit TImage(TComponent* AOwner);
+    ~TImage() override;
     TPicture& Picture() { return FPicture; }
     bool Stretch() const { return FStretch; }
     void SetStretch(bool stretch);
-    // Paints a picture's draft (a JPEG's EXIF thumbnail) at once and the picture itself when the event
-    // loop is next idle, unless another picture has taken its place by then. Off: the picture itself
-    // is painted at once.
+    // Paints a picture's draft (a JPEG's embedded preview) at once and the picture itself when its
+    // decode, which runs in the background, arrives, unless another picture has taken its place by
+    // then. Off: the picture itself is decoded and painted at once.
     bool DraftFirst() const { return FDraftFirst; }
     void SetDraftFirst(bool draftFirst);
-    // A draft is on screen and the picture itself is still to come.
+    // The picture itself is still to come: a draft or nothing is on screen in its place.
     bool SharpPictureOwed() const;
+
+    // The files the user may well look at next, most likely first, with the size each would be shown
+    // at for its natural size: once the event loop is idle, they are decoded in the background at that
+    // size, so that showing one of them paints it at once. Replaces the earlier list; files that cannot
+    // be read are passed over without a word. fitted is kept and called later, on this thread: it must
+    // hold nothing that may go before this control.
+    using FittedSize = std::function<std::pair<int, int>(int width, int height)>;
+    void DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted);
+    // Files are still to be decoded ahead, or being decoded.
+    bool DecodingAhead() const { return !FAhead.empty() || !FAheadDecodes.empty(); }
 
     bool SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context) override;
     // Platform side: paints the picture, reporting a decoder failure once per picture.
     void Paint(QPainter& painter);
 
 private:
-    TPicture FPicture;
-    void PaintSharp();
+    QRect Dest(const TGraphic& graphic) const;
+    bool TakeDecodedAhead(TJPEGImage& picture, QSize size);
+    bool TakeOverDecodeAhead(const TJPEGImage& picture, QSize size);
+    void DecodeInBackground(TJPEGImage& picture, QSize size);
+    void SharpPictureArrived(QSize size, DecodeOutcome outcome);
+    void CancelSharpDecode();
+    void DecodeNextAhead();
+    bool DecodeLoadedAhead(const std::string& fileName, const TJPEGImage& picture);
 
+    TPicture FPicture;
     bool FStretch = false;
     bool FDraftFirst = false;
     const TGraphic* FFailedGraphic = nullptr;
-    const TGraphic* FDraftOf = nullptr;  // the picture whose draft was painted
-    QTimer* FSharpTimer = nullptr;       // owned by the widget
+    DecodeCancel FSharpDecode;  // the decode of the picture shown, while it runs
+    QSize FSharpSize;           // and the size it decodes at
+    std::vector<std::string> FAhead;  // still to be decoded ahead
+    FittedSize FFitted;
+    struct AheadDecode {  // a file being read (of no identity yet), then decoded
+        std::string fileName;
+        FileVersion file;
+        QSize size;
+        DecodeCancel cancel;
+    };
+    std::vector<AheadDecode> FAheadDecodes;
+    QTimer* FAheadTimer = nullptr;  // owned by the widget
 };

@@ -1,6 +1,7 @@
 #include "platform/JPEGImage.h"
 
 #include "platform/Exceptions.h"
+#include "platform/MultiPicture.h"
 
 #include <QPainter>
 #include <QRect>
@@ -19,10 +20,7 @@ namespace {
     throw EFOpenError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
 }
 
-struct FileBytes {
-    RecycledBuffer buffer;
-    std::size_t size = 0;
-};
+using FileBytes = TJPEGImage::FileBytes;
 
 // Beyond any photo a camera or an editor writes, and within what the decoder's own bounds allow
 // beside it: reading a larger file whole could take all the memory there is.
@@ -56,7 +54,7 @@ FileBytes ReadWholeFile(const std::string& fileName)
     if (static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
         ThrowFileTooLarge(fileName);
     // One byte more than expected, so that the end shows without a second buffer.
-    FileBytes bytes{RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1), 0};
+    FileBytes bytes{RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1), 0, FileVersion::Of(status)};
     // Read to the end rather than trust the size: the file may be growing while a camera copies it.
     for (;;) {
         if (bytes.size == bytes.buffer.Capacity()) {
@@ -78,28 +76,36 @@ FileBytes ReadWholeFile(const std::string& fileName)
     }
 }
 
-// A draft needs no more; a hostile thumbnail may claim any size.
+// A draft needs no more; a hostile thumbnail may claim any size. Large previews are decoded scaled
+// down, and are bounded by what that decode makes.
 constexpr long long kLargestDraftPixels = 2'000'000;
+constexpr long long kLargestPreviewPixels = 40'000'000;
 
-// The EXIF thumbnail, if it has a readable header of a sensible size.
-std::optional<ByteRange> UsableThumbnail(const unsigned char* data, std::optional<ByteRange> thumbnail)
+// The size of an embedded picture, if it has a readable header of a sensible size.
+std::optional<JpegSize> UsableSize(const unsigned char* data, ByteRange range, long long largest)
 {
-    if (!thumbnail)
-        return std::nullopt;
     try {
-        const JpegSize thumbnailSize = ReadJpegSize(data + thumbnail->offset, thumbnail->size);
-        if (thumbnailSize.width <= 0 || thumbnailSize.height <= 0
-            || static_cast<long long>(thumbnailSize.width) * thumbnailSize.height > kLargestDraftPixels)
+        const JpegSize size = ReadJpegSize(data + range.offset, range.size);
+        if (size.width <= 0 || size.height <= 0 || static_cast<long long>(size.width) * size.height > largest)
             return std::nullopt;
+        return size;
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    return thumbnail;
+}
+
+// Within 1%: a camera rounds its preview's sides to whole pixels, but a crop or a letterboxed
+// preview would show another picture than the one decoded after it.
+bool SameShape(JpegSize a, JpegSize b)
+{
+    const long long across = static_cast<long long>(a.width) * b.height;
+    const long long down = static_cast<long long>(b.width) * a.height;
+    return std::abs(across - down) * 100 <= std::max(across, down);
 }
 
 // Decodes at scale into a bitmap whose pixels come from recycled memory and go back to it when the
 // last copy of the image goes.
-QImage DecodeIntoRecycledBitmap(const unsigned char* data, std::size_t size, int scale)
+QImage DecodeIntoRecycledBitmap(const unsigned char* data, std::size_t size, int scale, const std::atomic<bool>* cancel)
 {
     QImage decoded;
     DecodeJpeg(data, size, scale, [&decoded](JpegSize rowsSize) {
@@ -111,7 +117,7 @@ QImage DecodeIntoRecycledBitmap(const unsigned char* data, std::size_t size, int
         if (decoded.isNull())
             delete block;
         return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
-    });
+    }, JpegDamage::Tolerated, cancel);
     return decoded;
 }
 
@@ -127,17 +133,38 @@ JpegSize ToJpegSize(QSize size)
     return {size.width(), size.height()};
 }
 
+// The picture in bytes at size as shown.
+QImage Render(const FileBytes& bytes, JpegSize stored, int orientation, QSize size, const std::atomic<bool>* cancel)
+{
+    const QSize storedSize = ShownSize(size, orientation);
+    const int scale = ChooseJpegScale(stored, ToJpegSize(storedSize));
+    return Orientated(ScaledTo(DecodeIntoRecycledBitmap(bytes.Data(), bytes.size, scale, cancel), storedSize), orientation);
+}
+
 }  // namespace
 
 void TJPEGImage::LoadFromFile(const std::string& fileName)
 {
-    FileBytes bytes = ReadWholeFile(fileName);
-    const JpegSize size = bytes.size == 0 ? JpegSize{} : ReadJpegSize(bytes.buffer.Data(), bytes.size);
-    const ExifFacts exif = ReadExif(bytes.buffer.Data(), bytes.size);
-    FThumbnail = UsableThumbnail(bytes.buffer.Data(), exif.thumbnail);
+    auto bytes = std::make_shared<FileBytes>(ReadWholeFile(fileName));
+    const unsigned char* data = bytes->Data();
+    const JpegSize size = bytes->size == 0 ? JpegSize{} : ReadJpegSize(data, bytes->size);
+    const ExifFacts exif = ReadExif(data, bytes->size);
+    std::optional<Embedded> thumbnail;
+    if (exif.thumbnail)
+        if (std::optional<JpegSize> thumbnailSize = UsableSize(data, *exif.thumbnail, kLargestDraftPixels))
+            thumbnail = Embedded{*exif.thumbnail, *thumbnailSize};
+    std::vector<Embedded> previews;
+    for (ByteRange range : FindMultiPicturePreviews(data, bytes->size))
+        if (std::optional<JpegSize> previewSize = UsableSize(data, range, kLargestPreviewPixels))
+            if (SameShape(*previewSize, size))
+                previews.push_back({range, *previewSize});
+    std::sort(previews.begin(), previews.end(), [](const Embedded& a, const Embedded& b) { return a.size.width < b.size.width; });
+
+    FThumbnail = thumbnail;
+    FPreviews = std::move(previews);
     FOrientation = exif.orientation;
-    FData = std::move(bytes.buffer);
-    FDataSize = bytes.size;
+    FIdentity = bytes->identity;
+    FBytes = std::move(bytes);
     FSize = size;
     FBitmap = QImage();
 }
@@ -148,35 +175,55 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& dest)
         return;
     if (FBitmap.size() != dest.size()) {
         FBitmap = QImage();  // its memory goes back first, for this very decode when the size is the same
-        FBitmap = Render(dest.size());
+        FBitmap = Render(*FBytes, FSize, FOrientation, dest.size(), nullptr);
     }
     painter.drawImage(dest.topLeft(), FBitmap);
 }
 
+DecodeWork TJPEGImage::BitmapWork(QSize size) const
+{
+    return [bytes = FBytes, stored = FSize, orientation = FOrientation, size](const std::atomic<bool>& cancel) {
+        return Render(*bytes, stored, orientation, size, &cancel);
+    };
+}
+
 bool TJPEGImage::DrawDraft(QPainter& painter, const QRect& dest)
 {
-    if (!FThumbnail || Empty() || dest.isEmpty() || FBitmap.size() == dest.size())
+    if (Empty() || dest.isEmpty() || FBitmap.size() == dest.size())
         return false;
-    const unsigned char* thumbnail = Data() + FThumbnail->offset;
-    const QSize stored = ShownSize(dest.size(), FOrientation);  // the thumbnail is stored as the picture is
+    const JpegSize stored = ToJpegSize(ShownSize(dest.size(), FOrientation));  // previews are stored as the picture is
+    for (auto preview = FPreviews.begin(); preview != FPreviews.end();) {
+        if (preview->size.width < stored.width || preview->size.height < stored.height) {
+            ++preview;
+            continue;
+        }
+        if (DrawEmbedded(painter, dest, *preview))
+            return true;
+        preview = FPreviews.erase(preview);  // the picture itself may still be fine
+    }
+    if (FThumbnail && DrawEmbedded(painter, dest, *FThumbnail))
+        return true;
+    FThumbnail.reset();
+    return false;
+}
+
+bool TJPEGImage::DrawEmbedded(QPainter& painter, const QRect& dest, const Embedded& picture) const
+{
+    const QSize stored = ShownSize(dest.size(), FOrientation);
+    const unsigned char* data = Data() + picture.range.offset;
     try {
-        const int scale = ChooseJpegScale(ReadJpegSize(thumbnail, FThumbnail->size), ToJpegSize(stored));
+        const int scale = ChooseJpegScale(picture.size, ToJpegSize(stored));
+        if (static_cast<long long>(ScaledJpegSize(picture.size, scale).width) * ScaledJpegSize(picture.size, scale).height
+            > kLargestDraftPixels)
+            return false;
         QImage decoded;
-        DecodeJpeg(thumbnail, FThumbnail->size, scale, [&decoded](JpegSize rowsSize) {
+        DecodeJpeg(data, picture.range.size, scale, [&decoded](JpegSize rowsSize) {
             decoded = QImage(rowsSize.width, rowsSize.height, QImage::Format_RGB32);
             return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
         }, JpegDamage::Refused);  // a damaged draft would show what the picture is not
         painter.drawImage(dest.topLeft(), Orientated(ScaledTo(decoded, stored), FOrientation));
         return true;
     } catch (const std::exception&) {
-        FThumbnail.reset();  // the picture itself may still be fine
         return false;
     }
-}
-
-QImage TJPEGImage::Render(QSize size) const
-{
-    const QSize stored = ShownSize(size, FOrientation);
-    const int scale = ChooseJpegScale(FSize, ToJpegSize(stored));
-    return Orientated(ScaledTo(DecodeIntoRecycledBitmap(Data(), FDataSize, scale), stored), FOrientation);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/BackgroundDecoder.h"
 #include "platform/ExifThumbnail.h"
+#include "platform/FileVersion.h"
 #include "platform/Graphics.h"
 #include "platform/JpegDecoder.h"
 #include "platform/Orientation.h"
@@ -7,13 +9,16 @@
 
 #include <QImage>
 #include <QSize>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A JPEG picture held as its file's bytes. Loading reads only the header; the picture is decoded when
 // drawn, at the smallest DCT scale that covers the drawn size, so a hover preview of a camera file
-// decodes an eighth of it, and turned once as its EXIF Orientation says. A camera's EXIF thumbnail,
-// when there is one, gives a draft at once.
+// decodes an eighth of it, and turned once as its EXIF Orientation says. A camera's embedded previews
+// give a draft at once: the smallest Multi-Picture Format preview that covers the drawn size, else the
+// EXIF thumbnail.
 class TJPEGImage : public TGraphic {
 public:
     // Reads the whole file, so the picture still draws after the file is moved or deleted.
@@ -30,21 +35,42 @@ public:
     // drawing again at the same size decodes nothing.
     void Draw(QPainter& painter, const QRect& dest) override;
 
-    // Draws the EXIF thumbnail scaled to dest, unless the picture is already decoded at that size.
-    // A thumbnail that fails to decode is not tried again.
+    // Draws the best embedded preview scaled to dest, unless the picture is already decoded at that
+    // size. A preview whose shape is not the picture's is never used; one that fails to decode is not
+    // tried again.
     bool DrawDraft(QPainter& painter, const QRect& dest) override;
 
     // The bitmap kept from the last draw, at the size drawn; null before the first draw.
     const QImage& Bitmap() const { return FBitmap; }
 
-private:
-    QImage Render(QSize size) const;
-    const unsigned char* Data() const { return FData.Data(); }
+    // The decode Draw would do at size (as shown), as work for any thread: it shares the file's bytes,
+    // which stay alive while it runs whatever happens to the picture.
+    DecodeWork BitmapWork(QSize size) const;
+    // Keeps a bitmap made by BitmapWork, or found decoded ahead, for drawing at its size.
+    void Adopt(const QImage& bitmap) { FBitmap = bitmap; }
+    const FileVersion& Identity() const { return FIdentity; }
 
-    RecycledBuffer FData;
-    std::size_t FDataSize = 0;
+    // The bytes of a file as read, with their identity.
+    struct FileBytes {
+        RecycledBuffer buffer;
+        std::size_t size = 0;
+        FileVersion identity;
+        const unsigned char* Data() const { return buffer.Data(); }
+    };
+
+private:
+    struct Embedded {
+        ByteRange range;
+        JpegSize size;
+    };
+    const unsigned char* Data() const { return FBytes->Data(); }
+    bool DrawEmbedded(QPainter& painter, const QRect& dest, const Embedded& picture) const;
+
+    std::shared_ptr<const FileBytes> FBytes = std::make_shared<const FileBytes>();
+    FileVersion FIdentity;
     JpegSize FSize;  // as stored
     int FOrientation = 1;
-    std::optional<ByteRange> FThumbnail;
+    std::vector<Embedded> FPreviews;  // smallest first
+    std::optional<Embedded> FThumbnail;
     QImage FBitmap;
 };

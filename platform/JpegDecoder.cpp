@@ -21,11 +21,23 @@ constexpr J_COLOR_SPACE kNativeArgb = std::endian::native == std::endian::little
 struct ErrorJump {
     jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the whole
     std::jmp_buf jump;
+    const std::atomic<bool>* cancel = nullptr;
+    bool cancelled = false;
 };
 
 [[noreturn]] void JumpOut(j_common_ptr info)
 {
     std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1);
+}
+
+// Leaves the decode through libjpeg's own error path, which frees what it holds.
+void JumpOutIfCancelled(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<ErrorJump*>(info->err);
+    if (errors->cancel && errors->cancel->load(std::memory_order_relaxed)) {
+        errors->cancelled = true;
+        JumpOut(info);
+    }
 }
 
 // Warnings are damage libjpeg works around; the picture is shown as it comes out.
@@ -77,6 +89,8 @@ struct Decompressor {
 
     [[noreturn]] void ThrowError() const
     {
+        if (errors.cancelled)
+            throw JpegDecodeCancelled();
         const int code = errors.manager.msg_code;
         // Out of memory is about the picture's size, not damage; say so in words.
         if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)
@@ -131,15 +145,21 @@ int ChooseJpegScale(JpegSize natural, JpegSize wanted)
 }
 
 JpegSize DecodeJpeg(const unsigned char* data, std::size_t size, int scale, const JpegRowsProvider& rowsFor,
-                    JpegDamage damage)
+                    JpegDamage damage, const std::atomic<bool>* cancel)
 {
     Decompressor decompressor;
     if (damage == JpegDamage::Refused)
         decompressor.errors.manager.emit_message = JumpOnWarning;
     jpeg_decompress_struct& info = decompressor.info;
+    // A multi-scan file is read whole in jpeg_start_decompress, which calls the monitor as it goes.
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = JumpOutIfCancelled;
+    decompressor.errors.cancel = cancel;
     if (setjmp(decompressor.errors.jump))
         decompressor.ThrowError();
     decompressor.Open(data, size);
+    if (cancel)
+        info.progress = &progress;
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : kNativeArgb;  // libjpeg has no CMYK to RGB conversion
@@ -150,13 +170,16 @@ JpegSize DecodeJpeg(const unsigned char* data, std::size_t size, int scale, cons
         ThrowTooLarge(info.image_width, info.image_height);
 
     // A multi-scan file is read completely here, into libjpeg's own memory, before the rows exist.
+    JumpOutIfCancelled(reinterpret_cast<j_common_ptr>(&info));
     jpeg_start_decompress(&info);
+    JumpOutIfCancelled(reinterpret_cast<j_common_ptr>(&info));
     const JpegSize outputSize{static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
     const JpegRows rows = rowsFor(outputSize);
     if (!rows.first)
         ThrowTooLarge(info.image_width, info.image_height);
 
     while (info.output_scanline < info.output_height) {
+        JumpOutIfCancelled(reinterpret_cast<j_common_ptr>(&info));
         JSAMPROW row = rows.first + rows.stride * static_cast<std::ptrdiff_t>(info.output_scanline);
         jpeg_read_scanlines(&info, &row, 1);
         if (cmyk)

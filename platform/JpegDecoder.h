@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <functional>
 
@@ -45,6 +46,11 @@ enum class JpegDamage {
     Refused,    // raises EJPEGError, for pictures that are only worth showing whole
 };
 
-// Decodes the picture at scale/8 into the rows provided and returns their size.
+// Raised by a decode whose cancel flag was set: nothing is wrong with the picture.
+struct JpegDecodeCancelled {};
+
+// Decodes the picture at scale/8 into the rows provided and returns their size. A decode given a
+// cancel flag looks at it while it reads the file and between rows, and raises JpegDecodeCancelled
+// once it is set.
 JpegSize DecodeJpeg(const unsigned char* data, std::size_t size, int scale, const JpegRowsProvider& rowsFor,
-                    JpegDamage damage = JpegDamage::Tolerated);
+                    JpegDamage damage = JpegDamage::Tolerated, const std::atomic<bool>* cancel = nullptr);

@@ -1,6 +1,8 @@
 #include "platform/RecycledBuffer.h"
 
 #include <cstdlib>
+#include <sys/mman.h>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -20,11 +22,36 @@ constexpr std::size_t kKeptBytes = 256u << 20;
 constexpr std::size_t kSmallestKept = 256u << 10;
 constexpr std::size_t kStep = 1u << 20;
 
+// Decodes in the background take and give back blocks too.
+std::mutex& KeptLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
 // Never destroyed: a picture may be let go of during the program's exit, after statics are gone.
 std::vector<Block>& Kept()
 {
     static auto* kept = new std::vector<Block>;
     return *kept;
+}
+
+// Large blocks are mapped and unmapped whole: freed, their pages go back to the system at once,
+// where malloc would keep them in its heap (or a worker thread's) for ever.
+unsigned char* Allocate(std::size_t capacity)
+{
+    if (capacity < kSmallestKept)
+        return static_cast<unsigned char*>(std::malloc(capacity > 0 ? capacity : 1));
+    void* block = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<unsigned char*>(block);
+}
+
+void Release(unsigned char* data, std::size_t capacity)
+{
+    if (capacity < kSmallestKept)
+        std::free(data);
+    else
+        ::munmap(data, capacity);
 }
 
 // Room for the next photo being a little larger: pages never touched cost nothing.
@@ -50,6 +77,7 @@ std::vector<Block>::iterator BestFit(std::size_t size)
 
 RecycledBuffer::RecycledBuffer(std::size_t size)
 {
+    const std::lock_guard lock(KeptLock());
     std::vector<Block>& kept = Kept();
     if (auto block = BestFit(size); block != kept.end()) {
         FData = block->data;
@@ -58,7 +86,7 @@ RecycledBuffer::RecycledBuffer(std::size_t size)
         return;
     }
     FCapacity = WithHeadroom(size);
-    FData = static_cast<unsigned char*>(std::malloc(FCapacity > 0 ? FCapacity : 1));
+    FData = Allocate(FCapacity);
     if (!FData)
         throw std::bad_alloc();
 }
@@ -88,9 +116,10 @@ void RecycledBuffer::GiveBack()
     if (!FData)
         return;
     if (FCapacity < kSmallestKept) {
-        std::free(std::exchange(FData, nullptr));
+        Release(std::exchange(FData, nullptr), FCapacity);
         return;
     }
+    const std::lock_guard lock(KeptLock());
     std::vector<Block>& kept = Kept();
     kept.push_back({std::exchange(FData, nullptr), FCapacity});
     std::size_t keptBytes = 0;
@@ -99,7 +128,7 @@ void RecycledBuffer::GiveBack()
     // The oldest go first.
     while (kept.size() > kKeptBlocks || keptBytes > kKeptBytes) {
         keptBytes -= kept.front().capacity;
-        std::free(kept.front().data);
+        Release(kept.front().data, kept.front().capacity);
         kept.erase(kept.begin());
     }
     FCapacity = 0;

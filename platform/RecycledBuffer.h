@@ -5,7 +5,7 @@
 // Fresh memory costs a page fault per 4 KB page when first touched, 2.4 ms a megabyte or more on the
 // machines Picsift runs on: reading a 9 MB photo into fresh memory took longer than decoding its
 // preview, and a 24-megapixel bitmap waited a quarter of a second before its first row.
-// GUI thread only.
+// Safe from any thread.
 class RecycledBuffer {
 public:
     RecycledBuffer() = default;

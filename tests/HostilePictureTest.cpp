@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tests/support/PaneFixture.h"
+#include "tests/support/PicturesArrived.h"
 
 // Files named like photos whose content is hostile, loaded and drawn by the preview:
 // none may crash or hang the program, and what goes wrong reaches the user in words.
@@ -22,6 +23,7 @@ protected:
         ASSERT_EQ(left_.list->Items().Count(), 1);
         RunReportingErrors([&] { left_.list->ShowPicture(0); });
         left_.image->Widget()->grab();
+        UntilPicturesArrive();
         QApplication::processEvents();  // a failure while painting is reported once the paint is over
         // The painting may show a draft first; the picture itself is decoded here for certain.
         if (TGraphic* graphic = left_.image->Picture().Graphic()) {

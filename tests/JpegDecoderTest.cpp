@@ -213,3 +213,40 @@ TEST(JpegDecoder, RefusesThePictureWhenNoRowsCanBeHad)
 }
 
 }  // namespace
+
+// A decode told to stop leaves through libjpeg's error path with nothing wrong reported: before any
+// row when cancelled early (a progressive file is stopped while its scans are read), between rows
+// when cancelled on the way.
+TEST(JpegDecoder, StopsWhenCancelled)
+{
+    struct Case {
+        const char* what;
+        bool progressive;
+        bool cancelAtFirstRow;  // else cancelled before the decode starts
+    };
+    for (const Case& c : {Case{"baseline, before", false, false}, Case{"progressive, before", true, false},
+                          Case{"baseline, between rows", false, true}, Case{"progressive, between rows", true, true}}) {
+        const std::vector<unsigned char> jpeg = MakeJpeg({.width = 640, .height = 480, .progressive = c.progressive});
+        std::atomic<bool> cancel = !c.cancelAtFirstRow;
+        std::vector<std::uint32_t> pixels;
+        bool rowsAsked = false;
+        EXPECT_THROW(DecodeJpeg(jpeg.data(), jpeg.size(), 8, [&](JpegSize size) {
+            rowsAsked = true;
+            pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+            cancel = true;
+            return JpegRows{reinterpret_cast<unsigned char*>(pixels.data()), static_cast<std::ptrdiff_t>(size.width) * 4};
+        }, JpegDamage::Tolerated, &cancel), JpegDecodeCancelled) << c.what;
+        EXPECT_EQ(rowsAsked, c.cancelAtFirstRow) << c.what;
+        if (c.cancelAtFirstRow)
+            EXPECT_EQ(pixels.back(), 0u) << c.what << ": the last row was decoded";
+    }
+    // Not cancelled, the same decode runs to its end.
+    const std::vector<unsigned char> jpeg = MakeJpeg({.width = 64, .height = 48, .solid = 0x2060C0});
+    std::atomic<bool> cancel = false;
+    std::vector<std::uint32_t> pixels;
+    EXPECT_EQ(DecodeJpeg(jpeg.data(), jpeg.size(), 8, [&](JpegSize size) {
+        pixels.assign(static_cast<std::size_t>(size.width) * size.height, 0);
+        return JpegRows{reinterpret_cast<unsigned char*>(pixels.data()), static_cast<std::ptrdiff_t>(size.width) * 4};
+    }, JpegDamage::Tolerated, &cancel), (JpegSize{64, 48}));
+    EXPECT_NE(pixels.back(), 0u);
+}

@@ -104,6 +104,23 @@ TEST_F(Orientation, TheThumbnailDraftIsTurnedAsThePicture)
     EXPECT_EQ(QuadrantsWrong(left_.image->Widget()->grab().toImage(), 128, 192), "");
 }
 
+// So is a camera's large preview, which is stored turned as the picture is too.
+TEST_F(Orientation, TheLargePreviewDraftIsTurnedAsThePicture)
+{
+    std::filesystem::create_directories(Path("photos"));
+    WriteBytes(Path("photos/a.jpg"), MakeJpeg({.width = 64, .height = 64, .solid = 0x808080}));
+    WriteBytes(Path("photos/b.jpg"), MakeJpeg({.width = 1920, .height = 1280, .largePreview = ExifThumbnailSpec{.width = 960, .height = 640},
+                                               .orientation = 6, .quadrants = kQuadrants}));
+    left_.list->SetDirectory(Path("photos"));
+    left_.list->ShowPicture(1);
+    EXPECT_EQ(left_.image->Widget()->size(), QSize(128, 192));
+    const QImage draft = left_.image->Widget()->grab().toImage();
+    ASSERT_TRUE(left_.image->SharpPictureOwed()) << "the draft was not painted";
+    EXPECT_EQ(QuadrantsWrong(draft, 128, 192), "");
+    UntilSharp(left_.image);
+    EXPECT_EQ(QuadrantsWrong(left_.image->Widget()->grab().toImage(), 128, 192), "");
+}
+
 // A camera's 6000 x 4000 portrait is fitted as a portrait: 128 x 192 in the main window's box.
 TEST_F(Orientation, APortraitStoredLandscapeIsFittedAsAPortrait)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/JPEGImage.h"
 #include "tests/support/PaneFixture.h"
+#include "tests/support/PicturesArrived.h"
 
 // The preview paints a camera's EXIF thumbnail at once and the picture itself when the event loop is
 // next idle.
@@ -30,7 +31,7 @@ protected:
     void UntilIdle()
     {
         for (int i = 0; i < 100 && left_.image->SharpPictureOwed(); ++i)
-            QApplication::processEvents();
+            UntilPicturesArrive();
     }
 
     static bool Near(QRgb actual, std::uint32_t expected)
@@ -54,6 +55,7 @@ TEST_F(PreviewDraft, TheThumbnailShowsFirstThenThePictureAtTheSameGeometry)
     left_.list->SetDirectory(Path("photos"));
 
     left_.list->ShowPicture(0);
+    UntilPicturesArrive();
     const QImage plain = Screen();
     EXPECT_FALSE(left_.image->SharpPictureOwed());
     EXPECT_TRUE(Near(Centre(plain), kPicture));
@@ -129,6 +131,7 @@ TEST_F(PreviewDraft, ABrokenThumbnailFallsBackToThePicture)
         WriteBytes(Path(name), bytes);
         left_.list->SetDirectory(Path("photos"));  // a new listing shows the last entry again
         left_.list->ShowPicture(left_.list->Items().IndexOf(name.substr(7)));
+        UntilPicturesArrive();
         EXPECT_TRUE(Near(Centre(Screen()), kPicture)) << c.damage;
         EXPECT_FALSE(left_.image->SharpPictureOwed()) << c.damage;
         EXPECT_TRUE(reports_.empty()) << c.damage;

@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "tests/support/PaneFixture.h"
+#include "tests/support/PicturesArrived.h"
 
 using Preview = PaneFixture;
 
@@ -146,6 +147,7 @@ TEST_F(Preview, TheKeptBytesStillPaintAfterTheFileIsGone)
     left_.list->SetDirectory(Path("photos"));
     Hover(left_.list, 1);
     std::filesystem::remove(Path("photos/b.jpg"));
+    UntilPicturesArrive();
     QImage shot = left_.image->Widget()->grab().toImage();
     QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
     EXPECT_LT(centre.red(), 20);

@@ -35,6 +35,9 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
     seeds.emplace_back("exif-orientation-6-thumbnail.jpg",
                        MakeJpeg({.width = 40, .height = 24, .quality = 60, .exifThumbnail = ExifThumbnailSpec{.width = 20, .height = 12},
                                  .orientation = 6}));
+    seeds.emplace_back("mpf-large-preview.jpg",
+                       MakeJpeg({.width = 48, .height = 32, .quality = 60, .exifThumbnail = ExifThumbnailSpec{.width = 12, .height = 8},
+                                 .largePreview = ExifThumbnailSpec{.width = 24, .height = 16}}));
     const Bytes photo = MakeJpeg({.width = 48, .height = 32, .quality = 60});
     seeds.emplace_back("truncated-half.jpg", Truncated(photo, photo.size() / 2));
     seeds.emplace_back("truncated-in-tables.jpg", Truncated(photo, 100));

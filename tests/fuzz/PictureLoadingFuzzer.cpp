@@ -1,6 +1,7 @@
 // Any bytes, saved as a .jpg and loaded the way the preview and the zoom window load it: the file is
-// read with its header, its EXIF orientation and any EXIF thumbnail found, then drawn at a preview's size (the thumbnail as
-// a draft, then a scaled decode) and at its natural size (a full decode). The platform's exceptions are the only acceptable failures; a crash, a sanitizer
+// read with its header, its EXIF orientation, any EXIF thumbnail and Multi-Picture Format previews found, then drawn at
+// a preview's size (the best embedded picture as a draft, then a scaled decode), at a large preview's size (so that
+// a preview larger than the thumbnail is decoded too) and at its natural size (a full decode). The platform's exceptions are the only acceptable failures; a crash, a sanitizer
 // report, a leak or a hang is a bug.
 //
 // Pictures beyond kPreviewBudget and kZoomBudget pixels are not drawn: their decodes run the same
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QRect dest(0, 0, preview.Width, preview.Height);
         DrawDraftReportingNothing(*graphic, painter, dest);
         DrawReportingNothing(*graphic, painter, dest);
+        DrawDraftReportingNothing(*graphic, painter, QRect(0, 0, std::min(width, 1024), std::min(height, 1024)));
     }
     if (pixels <= kZoomBudget)
         DrawReportingNothing(*graphic, painter, QRect(0, 0, width, height));

@@ -9,6 +9,7 @@
 
 #include "platform/FileOperationDelay.h"
 #include "tests/support/PaneFixture.h"
+#include "tests/support/PicturesArrived.h"
 #include "windows/ZoomInFm.h"
 
 namespace {
@@ -127,6 +128,7 @@ protected:
 
     Scene SceneNow()
     {
+        UntilPicturesArrive();
         QImage preview = left_.image->Widget()->grab().toImage();
         return {Entries(Path("Inbox")), Entries(Path("Keep")), Names(left_.list), Names(right_.list),
                 left_.list->ItemIndex(), right_.list->ItemIndex(),

@@ -9,6 +9,7 @@
 
 #include "platform/Menus.h"
 #include "tests/support/PaneFixture.h"
+#include "tests/support/PicturesArrived.h"
 
 // The two panes driven through their window as a user does: pointer moves, presses, drags and the popup
 // menu, with what the user sees afterwards (highlighted rows, preview colour, check marks).
@@ -107,6 +108,7 @@ protected:
     static QColor PreviewColour(const Pane& pane)
     {
         QApplication::processEvents();  // the sharp picture follows the draft when the loop is idle
+        UntilPicturesArrive();
         QImage shot = pane.image->Widget()->grab().toImage();
         return shot.pixelColor(shot.width() / 2, shot.height() / 2);
     }

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/Image.h"
+#include "tests/support/PicturesArrived.h"
 #include "tests/support/PaneFixture.h"
 
 class WindowInput : public PaneFixture {
@@ -74,6 +75,7 @@ protected:
     // The colour at the middle of a pane's preview, as painted.
     static QRgb PreviewColour(const Pane& pane)
     {
+        UntilPicturesArrive();
         QImage shot = pane.image->Widget()->grab().toImage();
         return shot.pixel(shot.width() / 2, shot.height() / 2);
     }

@@ -221,7 +221,28 @@ std::vector<unsigned char> Encoded(const JpegSpec& recipe)
 
 }  // namespace
 
+namespace {
+std::vector<unsigned char> WithoutLargePreview(const JpegSpec& recipe);
+}
+
 std::vector<unsigned char> MakeJpeg(const JpegSpec& recipe)
+{
+    if (!recipe.largePreview)
+        return WithoutLargePreview(recipe);
+    // Stored turned as the picture is, like the thumbnail.
+    JpegSpec preview = recipe;
+    preview.width = recipe.largePreview->width;
+    preview.height = recipe.largePreview->height;
+    preview.progressive = false;
+    if (recipe.largePreview->solid) {
+        preview.solid = recipe.largePreview->solid;
+        preview.quadrants.reset();
+    }
+    return WithMultiPicturePreview(WithoutLargePreview(recipe), Encoded(preview));
+}
+
+namespace {
+std::vector<unsigned char> WithoutLargePreview(const JpegSpec& recipe)
 {
     if (recipe.exifThumbnail) {
         // The thumbnail is stored turned as the picture is.
@@ -239,6 +260,7 @@ std::vector<unsigned char> MakeJpeg(const JpegSpec& recipe)
         return WithExifOrientation(Encoded(recipe), *recipe.orientation);
     return Encoded(recipe);
 }
+}  // namespace
 
 std::vector<unsigned char> Truncated(const std::vector<unsigned char>& jpeg, std::size_t keep)
 {
@@ -350,6 +372,60 @@ std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& j
 std::vector<unsigned char> WithExifOrientation(const std::vector<unsigned char>& jpeg, int orientation)
 {
     return WithExif(jpeg, orientation, nullptr, nullptr);
+}
+
+std::vector<unsigned char> WithMultiPicturePreview(const std::vector<unsigned char>& jpeg, const std::vector<unsigned char>& preview,
+                                                   MultiPictureFields* fields)
+{
+    if (jpeg.size() < 4 || jpeg[0] != 0xFF || jpeg[1] != 0xD8)
+        throw std::invalid_argument("Not a JPEG stream");
+    // After SOI and an EXIF block, as cameras order them.
+    std::size_t at = 2;
+    if (jpeg[2] == 0xFF && jpeg[3] == 0xE1)
+        at += 2 + (std::size_t(jpeg[4]) << 8 | jpeg[5]);
+    // MP header (8), the index IFD with version, number of images and MP Entry (2 + 3 * 12 + 4),
+    // then two 16-byte entries.
+    constexpr std::uint32_t ifd = 8, entries = ifd + 2 + 36 + 4;
+    std::vector<unsigned char> mp = {'I', 'I', 42, 0};
+    Append32(mp, ifd);
+    Append16(mp, 3, false);
+    Append16(mp, 0xB000, false);
+    Append16(mp, 7, false);
+    Append32(mp, 4);
+    mp.insert(mp.end(), {'0', '1', '0', '0'});
+    AppendEntry(mp, 0xB001, 4, 2);
+    Append16(mp, 0xB002, false);
+    Append16(mp, 7, false);
+    Append32(mp, 32);
+    Append32(mp, entries);
+    Append32(mp, 0);
+    const std::size_t segmentLength = 2 + 4 + mp.size() + 32;
+    const std::size_t endian = at + 4 + 4;
+    const std::size_t mainSize = jpeg.size() + 2 + segmentLength;
+    // The primary picture, then the preview (a large thumbnail, Full HD class).
+    Append32(mp, 0x20030000);
+    Append32(mp, static_cast<std::uint32_t>(mainSize));
+    Append32(mp, 0);
+    Append32(mp, 0);
+    Append32(mp, 0x00010002);
+    Append32(mp, static_cast<std::uint32_t>(preview.size()));
+    Append32(mp, static_cast<std::uint32_t>(mainSize - endian));
+    Append32(mp, 0);
+
+    std::vector<unsigned char> out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
+    out.insert(out.end(), {0xFF, 0xE2});
+    Append16(out, static_cast<unsigned>(segmentLength), true);
+    out.insert(out.end(), {'M', 'P', 'F', 0});
+    out.insert(out.end(), mp.begin(), mp.end());
+    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+    out.insert(out.end(), preview.begin(), preview.end());
+    if (fields)
+        *fields = {.endian = endian,
+                   .entryCount = endian + ifd + 2 + 24 + 4,
+                   .attribute = endian + entries + 16,
+                   .length = endian + entries + 20,
+                   .offset = endian + entries + 24};
+    return out;
 }
 
 std::vector<unsigned char> MakePng(int width, int height)

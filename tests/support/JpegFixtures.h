@@ -33,6 +33,8 @@ struct JpegSpec {
     // whose file size is close to a camera's at the same size and quality.
     std::optional<std::uint32_t> solid = std::nullopt;
     std::optional<ExifThumbnailSpec> exifThumbnail = std::nullopt;
+    // A Multi-Picture Format large thumbnail of this size (and colour when solid), after the picture.
+    std::optional<ExifThumbnailSpec> largePreview = std::nullopt;
     // Writes an EXIF block whose IFD0 holds this Orientation value (any number, for broken ones).
     std::optional<int> orientation = std::nullopt;
     // Four colours 0xRRGGBB for the quadrants of the picture as shown (top-left, top-right, bottom-left,
@@ -64,6 +66,21 @@ std::vector<unsigned char> WithExifThumbnail(const std::vector<unsigned char>& j
                                              ExifThumbnailFields* fields = nullptr, int orientation = 1);
 // The JPEG with an EXIF block that holds only the orientation.
 std::vector<unsigned char> WithExifOrientation(const std::vector<unsigned char>& jpeg, int orientation);
+
+// Where the fields of the preview's MP Entry lie in a file made by WithMultiPicturePreview, for tests
+// that damage them: each 32-bit little-endian.
+struct MultiPictureFields {
+    std::size_t endian = 0;        // file position the offsets count from
+    std::size_t entryCount = 0;    // the MP Entry tag's count (16 bytes an entry)
+    std::size_t attribute = 0;     // the preview entry's attribute (type 0x010002)
+    std::size_t length = 0;        // its size
+    std::size_t offset = 0;        // its offset
+};
+
+// The JPEG with an APP2 "MPF" block (after its EXIF block, if any) listing it as the primary picture
+// and preview as a large thumbnail, which is appended after the JPEG's end.
+std::vector<unsigned char> WithMultiPicturePreview(const std::vector<unsigned char>& jpeg, const std::vector<unsigned char>& preview,
+                                                   MultiPictureFields* fields = nullptr);
 
 void PutLittleEndian32(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value);
 

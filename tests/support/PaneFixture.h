@@ -4,6 +4,7 @@
 #include <string>
 
 #include "filelist/DDListBox.h"
+#include "platform/DecodedBitmaps.h"
 #include "platform/Form.h"
 #include "platform/Image.h"
 #include "platform/Panel.h"
@@ -23,6 +24,8 @@ protected:
     void SetUp() override
     {
         FileOperationFixture::SetUp();
+        // A file of an earlier test may come back with its inode, size and (coarse) time.
+        DecodedBitmaps::Shared().Clear();
         form_ = std::make_unique<TForm>(nullptr);
         form_->SetClientWidth(640);
         form_->SetClientHeight(480);
