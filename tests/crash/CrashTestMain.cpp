@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <regex>
 #include <unistd.h>
 
 #include "tests/crash/ChildProcess.h"
@@ -145,9 +146,31 @@ private:
         if (again.exitCode != 0 && !(again.exitCode == 1 && again.errors.find("picsift: Cannot ") == 0))
             Problem("run again, it neither completes nor says why: exit " + std::to_string(again.exitCode) + ", signal "
                     + std::to_string(again.signal) + ": " + again.errors);
-        Check(start, TakeInventory(at_.Roots()), "after running it again, ");
+        const Inventory after = TakeInventory(at_.Roots());
+        Check(start, after, "after running it again, ");
+        // A run that found nothing to do (the last photo had gone, its sidecar not) writes nowhere.
+        if (again.exitCode == 0)
+            for (const std::string& path : LeftoversIn(after))
+                Problem("running it again leaves " + path);
         tally.withLoss += lost_ ? 1 : 0;
         tally.withTrouble += !lost_ && problems_ > 0 ? 1 : 0;
+    }
+
+    // Our temporaries outside the trashes: the run after a kill tidies the folders it works in.
+    static std::vector<std::string> LeftoversIn(const Inventory& inventory)
+    {
+        static const std::regex ours(R"(\.[^/]+\.[A-Za-z0-9]{6}|[^/]+\.picsift-[A-Za-z0-9]{6})");
+        std::vector<std::string> leftovers;
+        auto look = [&](const std::string& path) {
+            if (std::regex_match(fs::path(path).filename().string(), ours) && path.find("/files/") == std::string::npos)
+                leftovers.push_back(path);
+        };
+        for (const std::string& path : inventory.hidden)
+            look(path);
+        for (const auto& [checksum, paths] : inventory.found)
+            for (const std::string& path : paths)
+                look(path);
+        return leftovers;
     }
 
     void Check(const Inventory& before, const Inventory& after, const std::string& when = "")
