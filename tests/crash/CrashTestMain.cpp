@@ -6,8 +6,8 @@
 //   picsift-crash-test --driver DRIVER --shim LIBRARY [--photos N] [--every S] [--random R]
 //                      [--seed X] [SCENARIO...]
 //
-// --every S tries every S-th kill point (1: all); --random R adds R kills at random times per
-// scenario. Needs root for its volumes: exits 77, saying why, without it.
+// --every S tries every S-th kill point (1: all, 0: none); --random R adds R kills at random times
+// per scenario. Needs root for its volumes: exits 77, saying why, without it.
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -70,7 +70,7 @@ public:
         Check(before, TakeInventory(at_.Roots()));
 
         Tally& tally = tallies_[scenario.name];
-        for (long n = 1; n <= points; n += options_.every) {
+        for (long n = 1; options_.every > 0 && n <= points; n += options_.every) {
             scenario_ = scenario.name + " killed before call " + std::to_string(n) + "/" + std::to_string(points);
             Arrange(scenario);
             const Inventory start = TakeInventory(at_.Roots());
@@ -220,7 +220,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (word == "--photos" && hasValue)
             options.photos = std::atoi(argv[++i]);
         else if (word == "--every" && hasValue)
-            options.every = std::max(1, std::atoi(argv[++i]));
+            options.every = std::atoi(argv[++i]);
         else if (word == "--random" && hasValue)
             options.random = std::atoi(argv[++i]);
         else if (word == "--seed" && hasValue)
