@@ -64,13 +64,15 @@ crash-test: configure
 bench: build
 	$(BUILD)/picsift-bench
 
-# Fuzzes picture loading for FUZZ_SECONDS with one job. A single allocation beyond the decoder's
+# Fuzzes picture loading, libjpeg-turbo built from Debian's source with the same instrumentation
+# included, for FUZZ_SECONDS with one job. A single allocation beyond the decoder's
 # bound (1 GB) fails the run; the RSS limit leaves room for the sanitizers' own memory.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 fuzz:
 	@bash scripts/install-deps.sh clang libclang-rt-14-dev
-	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S tests/fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	bash scripts/build-fuzz-libjpeg.sh $(FUZZ_BUILD)/libjpeg-turbo
+	cmake -S tests/fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DFUZZ_LIBJPEG=$(abspath $(FUZZ_BUILD))/libjpeg-turbo/install
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/artifacts
