@@ -86,13 +86,14 @@ public:
             scenario_ = scenario.name + " killed after " + std::to_string(delay.count()) + " us";
             Arrange(scenario);
             const Inventory start = TakeInventory(at_.Roots());
-            Driver(scenario, {}, false, delay);
+            if (Driver(scenario, {}, false, delay).killed)
+                ++tally.randomKills;
             Judge(scenario, start, tally);
-            ++tally.randomKills;
         }
-        std::printf("%-26s %3d photos: %5d kill points, %3d random kills, %d lost something, %d other trouble\n",
-                    scenario.name.c_str(), options_.photos, tally.killPoints, tally.randomKills, tally.withLoss,
-                    tally.withTrouble);
+        std::printf("%-26s %3d photos: %5d kill points, %3d random kills (%d ended first), %d lost something, "
+                    "%d other trouble\n",
+                    scenario.name.c_str(), options_.photos, tally.killPoints, tally.randomKills,
+                    options_.random - tally.randomKills, tally.withLoss, tally.withTrouble);
         std::fflush(stdout);
     }
 
