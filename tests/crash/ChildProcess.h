@@ -12,7 +12,8 @@ struct ChildResult {
     std::string errors;    // what it wrote on stderr
 };
 
-// Runs command with extra environment entries ("NAME=value") added to ours and waits for it. With
+// Runs command with extra environment entries ("NAME=value") added to ours, its output dropped, and
+// waits for it. With
 // killAfter, sends it SIGKILL once that time has passed, unless it has ended before.
 ChildResult RunChild(const std::vector<std::string>& command, const std::vector<std::string>& environment,
                      std::optional<std::chrono::microseconds> killAfter = std::nullopt);

@@ -121,5 +121,12 @@ std::string TrashListTrouble(const std::string& trash, const std::string& dataHo
         RunChild({"/usr/bin/trash-list", "--trash-dir", trash}, {"XDG_DATA_HOME=" + dataHome});
     if (listed.exitCode != 0 || listed.errors.find("Traceback") != std::string::npos)
         return "trash-list --trash-dir " + trash + " failed: " + listed.errors;
+    // GIO reads the home trash only (it leaves volumes under /tmp alone), through its daemon.
+    if (trash != dataHome + "/Trash")
+        return {};
+    const ChildResult gio = RunChild({"/usr/bin/dbus-run-session", "--", "/usr/bin/gio", "trash", "--list"},
+                                     {"XDG_DATA_HOME=" + dataHome});
+    if (gio.exitCode != 0)
+        return "gio trash --list failed: " + gio.errors;
     return {};
 }

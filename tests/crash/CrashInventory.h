@@ -22,5 +22,6 @@ std::vector<std::string> Lost(const Inventory& before, const Inventory& after);
 // The trash folders (TRASH with files/ or info/) under the roots.
 std::vector<std::string> TrashFolders(const std::vector<std::string>& roots);
 
-// Empty when trash-cli lists the trash folder without error, else what went wrong.
+// Empty when trash-cli, and for the home trash GIO too, list the trash folder without error, else
+// what went wrong.
 std::string TrashListTrouble(const std::string& trash, const std::string& dataHome);

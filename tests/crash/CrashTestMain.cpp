@@ -1,6 +1,6 @@
 // Kills file operations at every point where they change a file, and at random times, and checks
 // that every file is still there, byte-exact, where a user finds it (a visible name, or a trash
-// with its record); that trash-cli still lists every trash; and that running the same operation
+// with its record); that trash-cli and GIO still list every trash; and that running the same operation
 // again completes or says clearly why not.
 //
 //   picsift-crash-test --driver DRIVER --shim LIBRARY [--photos N] [--every S] [--random R]
