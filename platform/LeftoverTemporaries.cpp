@@ -79,9 +79,11 @@ void PutBack(const std::string& path, const std::string& ownPath)
 }
 
 // The clock the kernel stamps files with, so that a file made after the start never reads as older.
-// A card keeps times to 1 or 2 s, rounded down: there the copy another instance began in the first
-// seconds after ours may look older and be removed; that copy then fails and says so, and its source
-// is still in place.
+// A card through FUSE has no change time of its own (it shows the modification time, which a copy
+// takes from its photo) and rounds times down to 1 or 2 s: there a file that another instance of the
+// program is copying or replacing in the same folder at that moment can look old. Taken away, it
+// makes that instance fail and say so; nothing is lost: a copy's source is still in place, and a
+// whole file goes back to its name or to the trash.
 timespec ProcessStart()
 {
     static const timespec start = [] {
