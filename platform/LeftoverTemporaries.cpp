@@ -78,17 +78,18 @@ void PutBack(const std::string& path, const std::string& ownPath)
     }
 }
 
-// The clock the kernel stamps files with, so that a file made after the start never reads as older.
-// A card through FUSE has no change time of its own (it shows the modification time, which a copy
-// takes from its photo) and rounds times down to 1 or 2 s: there a file that another instance of the
-// program is copying or replacing in the same folder at that moment can look old. Taken away, it
-// makes that instance fail and say so; nothing is lost: a copy's source is still in place, and a
-// whole file goes back to its name or to the trash.
+// The fine clock: a file made before the start reads as older whether the kernel stamped it with its
+// coarse clock or a finer one (a coarse start would lag those by up to a tick); one made within a tick
+// after the start may read as older too. A card through FUSE has no change time of its own (it shows
+// the modification time, which a copy takes from its photo) and rounds times down to 1 or 2 s: there
+// a file that another instance of the program is copying or replacing in the same folder at that
+// moment can look old. Taken away, it makes that instance fail and say so; nothing is lost: a copy's
+// source is still in place, and a whole file goes back to its name or to the trash.
 timespec ProcessStart()
 {
     static const timespec start = [] {
         timespec now {};
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        clock_gettime(CLOCK_REALTIME, &now);
         return now;
     }();
     return start;

@@ -35,13 +35,13 @@ protected:
     }
 };
 
-// The kernel stamps files with the coarse clock; a cutoff taken from it between two pauses lies
-// after everything made before and before everything made after.
+// Files are stamped with a clock that may lag the fine one by a tick; a cutoff taken between two
+// pauses lies after everything made before and before everything made after.
 timespec CutoffBetweenPauses()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     timespec cutoff {};
-    clock_gettime(CLOCK_REALTIME_COARSE, &cutoff);
+    clock_gettime(CLOCK_REALTIME, &cutoff);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     return cutoff;
 }
