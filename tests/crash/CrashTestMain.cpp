@@ -119,9 +119,24 @@ private:
         fs::remove_all(at_.dataHome, error);
         fs::create_directories(at_.disk);
         fs::create_directories(at_.dataHome);
-        card_.Empty();
-        drive_.Empty();
+        for (LoopFileSystem* volume : {&card_, &drive_}) {
+            // A FUSE driver may still be busy with what the killed run left: what it refuses at
+            // first goes on a second try.
+            for (int attempt = 0; attempt < 5 && !IsEmpty(*volume); ++attempt)
+                volume->Empty();
+            if (!IsEmpty(*volume))
+                Problem("cannot empty " + volume->MountPoint() + " for the next run");
+        }
         scenario.arrange(at_, options_.photos);
+    }
+
+    static bool IsEmpty(const LoopFileSystem& volume)
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(volume.MountPoint(), error))
+            if (entry.path().filename() != "lost+found")
+                return false;
+        return !error;
     }
 
     ChildResult Driver(const CrashScenario& scenario, std::vector<std::string> environment, bool preload,
