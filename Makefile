@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run install uninstall package test sanitized-test bench fuzz clean
+.PHONY: deps configure build run install uninstall package test sanitized-test crash-test bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,7 +39,8 @@ test: build
 	@$(MAKE) --no-print-directory sanitized-test
 
 # The behaviour tests again under AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer:
-# any report fails them, and a test that hangs fails after five minutes.
+# any report fails them, and a test that hangs fails after five minutes. The crash test preloads a
+# library of its own, which AddressSanitizer will not share the process with.
 SANITIZED_BUILD ?= build-asan
 SANITIZER_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
@@ -47,18 +48,31 @@ sanitized-test: deps
 	@[ -f $(SANITIZED_BUILD)/build.ninja ] || cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DCMAKE_BUILD_TYPE= \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZER_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 	$(SANITIZER_ENV) cmake --build $(SANITIZED_BUILD) -j $(JOBS) --target picsift-tests picsift-qpa-tests
-	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 -E '^(e2e|install)\.'
+	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 -E '^(e2e|install|crash)\.'
+
+# Every operation killed before each call that changes a file, with three photos; then the large
+# ones (200 photos onto a card and back, a rename chain, 100 deleted) killed at random times.
+# `make test` runs a bounded part of it. Needs root for the card image.
+CRASH_RANDOM ?= 10
+CRASH_TEST = $(BUILD)/picsift-crash-test --driver $(BUILD)/picsift-crash-driver --shim $(BUILD)/libpicsift-kill-at-call.so
+crash-test: configure
+	cmake --build $(BUILD) -j $(JOBS) --target picsift-crash-test picsift-crash-driver picsift-kill-at-call
+	$(CRASH_TEST) --photos 3 --every 1
+	$(CRASH_TEST) --photos 200 --every 0 --random $(CRASH_RANDOM) move-onto-card move-off-card rename-chain-on-card
+	$(CRASH_TEST) --photos 100 --every 0 --random $(CRASH_RANDOM) delete delete-on-card
 
 bench: build
 	$(BUILD)/picsift-bench
 
-# Fuzzes picture loading for FUZZ_SECONDS with one job. A single allocation beyond the decoder's
+# Fuzzes picture loading, libjpeg-turbo built from Debian's source with the same instrumentation
+# included, for FUZZ_SECONDS with one job. A single allocation beyond the decoder's
 # bound (1 GB) fails the run; the RSS limit leaves room for the sanitizers' own memory.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 fuzz:
 	@bash scripts/install-deps.sh clang libclang-rt-14-dev
-	@[ -f $(FUZZ_BUILD)/build.ninja ] || cmake -S tests/fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	bash scripts/build-fuzz-libjpeg.sh $(FUZZ_BUILD)/libjpeg-turbo
+	cmake -S tests/fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DFUZZ_LIBJPEG=$(abspath $(FUZZ_BUILD))/libjpeg-turbo/install
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/artifacts

@@ -12,6 +12,7 @@
 #include "platform/AtomicRename.h"
 #include "platform/DirectorySync.h"
 #include "platform/FileOperationError.h"
+#include "platform/LeftoverTemporaries.h"
 #include "platform/PathNames.h"
 #include "platform/PlaceAtDestination.h"
 
@@ -175,13 +176,21 @@ void CopyIntoPlace(const std::string& source, const struct stat& expected, const
         throw FileOperationError(code);
     }
 
+    std::string placing = temporary;
     try {
         FillCopy(from.Descriptor(), examined, copy);
-        replaced = PlaceAtDestination(temporary, destination);
+        // A file swapped out of the destination takes the copy's name on its way to the trash: there
+        // it must be visible, and never taken for a copy being written.
+        struct stat existing {};
+        if (lstat(destination.c_str(), &existing) == 0) {
+            if (const int code = MoveToKeptName(temporary, FileNameOf(destination), placing))
+                throw FileOperationError(code);
+        }
+        replaced = PlaceAtDestination(placing, destination);
     } catch (const FileOperationError&) {
-        // Only while the temporary name still holds our copy: after a failed swap it may hold the
-        // file that was at the destination.
-        RemoveIfStill(temporary, ours);
+        // Only while that name still holds our copy: after a failed swap it may hold the file that
+        // was at the destination.
+        RemoveIfStill(placing, ours);
         throw;
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/CopyIntoPlace.h"
 #include "platform/DirectorySync.h"
 #include "platform/FileOperationError.h"
+#include "platform/LeftoverTemporaries.h"
 #include "platform/PathNames.h"
 #include "platform/PlaceAtDestination.h"
 #include "platform/SameFile.h"
@@ -79,16 +80,9 @@ bool IsCaseOnlyRename(const struct stat& source, const std::string& sourcePath, 
 // same file after all.
 void RenameThroughTemporaryName(const std::string& source, const std::string& target)
 {
-    const std::string folder = ParentDirectoryOf(source);
     std::string temporary;
-    for (int n = 0;; ++n) {
-        temporary = JoinedPath(folder, ".picsift-rename-" + std::to_string(getpid()) + "-" + std::to_string(n));
-        const int code = RenameWithoutReplacing(source, temporary);
-        if (code == 0)
-            break;
-        if (code != EEXIST || n == 100)
-            throw FileOperationError(code);
-    }
+    if (const int code = MoveToKeptName(source, FileNameOf(source), temporary))
+        throw FileOperationError(code);
     const int code = RenameWithoutReplacing(temporary, target);
     if (code == 0)
         return;

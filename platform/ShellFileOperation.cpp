@@ -14,6 +14,7 @@
 #include "platform/FileOperationError.h"
 #include "platform/FileSteps.h"
 #include "platform/KeepWindowsAlive.h"
+#include "platform/LeftoverTemporaries.h"
 #include "platform/PathNames.h"
 #include "platform/Trash.h"
 
@@ -154,6 +155,7 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
         const UINT operation = op->wFunc;
         const auto delay = FileOperationDelay();
         RunKeepingWindowsAlive([&] {
+            TidyLeftoversAround(outcomes);
             AddCompanions(outcomes);
             try {
                 for (; current < outcomes.size(); ++current) {

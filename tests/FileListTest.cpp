@@ -105,3 +105,12 @@ TEST_F(FileList, AChangedFolderIsReadAgainByEveryListOfTheWindowThatShowsIt)
     left_.list->RefreshListsShowing({Path("other")});  // named without the final "/"
     EXPECT_EQ(elsewhere->Items().Count(), 2);
 }
+
+// What a copy or a rename killed halfway leaves beside the photos is no photo.
+TEST_F(FileList, LeftoverTemporariesAreNotListed)
+{
+    for (const char* name : {"IMG_1.JPG", ".IMG_1.JPG.ab12Cd", ".img_2.jpg.Zz09aB", "IMG_3.jpg.picsift-ab12Cd"})
+        Write(Path(std::string("photos/") + name), "data");
+    left_.list->SetDirectory(Path("photos"));
+    EXPECT_EQ(Names(left_.list), (std::vector<std::string>{"IMG_1.JPG"}));
+}

@@ -38,6 +38,13 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
     seeds.emplace_back("mpf-large-preview.jpg",
                        MakeJpeg({.width = 48, .height = 32, .quality = 60, .exifThumbnail = ExifThumbnailSpec{.width = 12, .height = 8},
                                  .largePreview = ExifThumbnailSpec{.width = 24, .height = 16}}));
+    // As cameras write them: an EXIF block with orientation and thumbnail, restart markers.
+    seeds.emplace_back("camera-baseline.jpg",
+                       MakeJpeg({.width = 64, .height = 48, .quality = 85, .exifThumbnail = ExifThumbnailSpec{.width = 16, .height = 12},
+                                 .orientation = 1, .restartRows = 1}));
+    seeds.emplace_back("camera-portrait-progressive.jpg",
+                       MakeJpeg({.width = 64, .height = 40, .quality = 85, .progressive = true,
+                                 .exifThumbnail = ExifThumbnailSpec{.width = 16, .height = 10}, .orientation = 8, .restartRows = 2}));
     const Bytes photo = MakeJpeg({.width = 48, .height = 32, .quality = 60});
     seeds.emplace_back("truncated-half.jpg", Truncated(photo, photo.size() / 2));
     seeds.emplace_back("truncated-in-tables.jpg", Truncated(photo, 100));

@@ -189,6 +189,7 @@ void Encode(Compressor& compressor, const JpegSpec& recipe, PhotoPattern& patter
     jpeg_set_quality(&info, recipe.quality, TRUE);
     if (recipe.progressive)
         jpeg_simple_progression(&info);
+    info.restart_in_rows = recipe.restartRows;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < recipe.width; ++x) {

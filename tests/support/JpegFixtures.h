@@ -37,6 +37,8 @@ struct JpegSpec {
     std::optional<ExifThumbnailSpec> largePreview = std::nullopt;
     // Writes an EXIF block whose IFD0 holds this Orientation value (any number, for broken ones).
     std::optional<int> orientation = std::nullopt;
+    // Restart markers every this many MCU rows' worth of MCUs, as cameras write them; 0: none.
+    int restartRows = 0;
     // Four colours 0xRRGGBB for the quadrants of the picture as shown (top-left, top-right, bottom-left,
     // bottom-right), stored turned as the orientation says; width and height are the stored ones.
     std::optional<std::array<std::uint32_t, 4>> quadrants = std::nullopt;
