@@ -1,5 +1,6 @@
 #include "platform/ExifThumbnail.h"
 
+#include "platform/JpegSegments.h"
 #include "platform/TiffStructure.h"
 
 #include <cstdint>
@@ -7,16 +8,11 @@
 
 namespace {
 
-constexpr unsigned char kMarker = 0xFF;
-constexpr unsigned char kStartOfImage = 0xD8;
-constexpr unsigned char kEndOfImage = 0xD9;
-constexpr unsigned char kStartOfScan = 0xDA;
-constexpr unsigned char kApp1 = 0xE1;
+using namespace JpegSegments;
+
 constexpr unsigned kTagOrientation = 0x0112;
 constexpr unsigned kTagThumbnailOffset = 0x0201;
 constexpr unsigned kTagThumbnailLength = 0x0202;
-// Cameras put the EXIF block first; a file whose first segments are something else is looked at no further.
-constexpr int kSegmentsLookedAt = 16;
 
 int Orientation(const Tiff& tiff)
 {
@@ -70,24 +66,17 @@ std::optional<ExifFacts> FactsOfExifBlock(const unsigned char* data, std::size_t
 
 ExifFacts ReadExif(const unsigned char* data, std::size_t size)
 {
-    if (size < 4 || data[0] != kMarker || data[1] != kStartOfImage)
-        return {};
-    std::size_t at = 2;
-    for (int segment = 0; segment < kSegmentsLookedAt && at + 4 <= size; ++segment) {
-        if (data[at] != kMarker)
-            return {};
-        const unsigned char marker = data[at + 1];
-        if (marker == kStartOfScan || marker == kEndOfImage)
-            return {};
-        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];  // counts itself, not the marker
-        if (length < 2 || at + 2 + length > size)
-            return {};
-        if (marker == kApp1)
-            if (std::optional<ExifFacts> facts = FactsOfExifBlock(data + at + 4, length - 2, at + 4))
-                return *facts;
-        at += 2 + length;
-    }
-    return {};
+    ExifFacts found;
+    VisitHeadSegments(data, size,
+                      [&](unsigned char marker, const unsigned char* block, std::size_t blockSize, std::size_t blockStart) {
+                          if (marker != kApp1)
+                              return false;
+                          std::optional<ExifFacts> facts = FactsOfExifBlock(block, blockSize, blockStart);
+                          if (facts)
+                              found = *facts;
+                          return facts.has_value();
+                      });
+    return found;
 }
 
 std::optional<ByteRange> FindExifThumbnail(const unsigned char* data, std::size_t size)

@@ -1,5 +1,6 @@
 #include "platform/MultiPicture.h"
 
+#include "platform/JpegSegments.h"
 #include "platform/TiffStructure.h"
 
 #include <cstdint>
@@ -7,11 +8,8 @@
 
 namespace {
 
-constexpr unsigned char kMarker = 0xFF;
-constexpr unsigned char kStartOfImage = 0xD8;
-constexpr unsigned char kEndOfImage = 0xD9;
-constexpr unsigned char kStartOfScan = 0xDA;
-constexpr unsigned char kApp2 = 0xE2;
+using namespace JpegSegments;
+
 constexpr unsigned kTagMpEntry = 0xB002;
 constexpr std::size_t kMpEntrySize = 16;
 // Cameras write a handful; a table claiming more is not read further.
@@ -21,7 +19,6 @@ constexpr std::uint32_t kFormatMask = 0x07000000;
 constexpr std::uint32_t kTypeMask = 0x00FFFFFF;
 constexpr std::uint32_t kLargeThumbnailVga = 0x010001;
 constexpr std::uint32_t kLargeThumbnailFullHd = 0x010002;
-constexpr int kSegmentsLookedAt = 16;
 
 // The previews listed by one MPF block whose byte-order mark lies at file position endian.
 std::vector<ByteRange> PreviewsOf(const Tiff& tiff, std::size_t endian, const unsigned char* file, std::size_t fileSize)
@@ -54,27 +51,16 @@ std::vector<ByteRange> PreviewsOf(const Tiff& tiff, std::size_t endian, const un
 std::vector<ByteRange> FindMultiPicturePreviews(const unsigned char* data, std::size_t size)
 {
     static constexpr unsigned char kMpfHeader[4] = {'M', 'P', 'F', 0};
-    if (size < 4 || data[0] != kMarker || data[1] != kStartOfImage)
-        return {};
-    std::size_t at = 2;
-    for (int segment = 0; segment < kSegmentsLookedAt && at + 4 <= size; ++segment) {
-        if (data[at] != kMarker)
-            return {};
-        const unsigned char marker = data[at + 1];
-        if (marker == kStartOfScan || marker == kEndOfImage)
-            return {};
-        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];  // counts itself, not the marker
-        if (length < 2 || at + 2 + length > size)
-            return {};
-        const unsigned char* block = data + at + 4;
-        const std::size_t blockSize = length - 2;
-        if (marker == kApp2 && blockSize >= sizeof kMpfHeader && std::memcmp(block, kMpfHeader, sizeof kMpfHeader) == 0) {
-            Tiff tiff(block + sizeof kMpfHeader, blockSize - sizeof kMpfHeader);
-            if (!tiff.ReadByteOrder())
-                return {};
-            return PreviewsOf(tiff, at + 4 + sizeof kMpfHeader, data, size);
-        }
-        at += 2 + length;
-    }
-    return {};
+    std::vector<ByteRange> previews;
+    VisitHeadSegments(data, size,
+                      [&](unsigned char marker, const unsigned char* block, std::size_t blockSize, std::size_t blockStart) {
+                          if (marker != kApp2 || blockSize < sizeof kMpfHeader
+                              || std::memcmp(block, kMpfHeader, sizeof kMpfHeader) != 0)
+                              return false;
+                          Tiff tiff(block + sizeof kMpfHeader, blockSize - sizeof kMpfHeader);
+                          if (tiff.ReadByteOrder())
+                              previews = PreviewsOf(tiff, blockStart + sizeof kMpfHeader, data, size);
+                          return true;
+                      });
+    return previews;
 }
