@@ -65,7 +65,8 @@ bench: build
 	$(BUILD)/picsift-bench
 
 # Fuzzes picture loading, libjpeg-turbo built from Debian's source with the same instrumentation
-# included, for FUZZ_SECONDS with one job. A single allocation beyond the decoder's
+# included, for FUZZ_SECONDS with one job. Each input is written to a file in memory (/dev/shm), as
+# pictures are loaded from files. A single allocation beyond the decoder's
 # bound (1 GB) fails the run; the RSS limit leaves room for the sanitizers' own memory.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
@@ -76,7 +77,7 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	$(FUZZ_BUILD)/make-fuzz-seeds $(FUZZ_BUILD)/seeds
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/artifacts
-	$(FUZZ_BUILD)/picsift-fuzz-picture -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2560 \
+	TMPDIR=/dev/shm $(FUZZ_BUILD)/picsift-fuzz-picture -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=2560 \
 	  -malloc_limit_mb=1100 -artifact_prefix=$(FUZZ_BUILD)/artifacts/ $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/seeds
 
 clean:

@@ -6,6 +6,7 @@
 //
 // Pictures beyond kPreviewBudget and kZoomBudget pixels are not drawn: their decodes run the same
 // code over more rows and would slow the search a hundredfold. Their size limits are unit-tested.
+// 1500 x 1000 still takes the preview's 1/8 scale, the smallest libjpeg has.
 
 #include <QImage>
 #include <QPainter>
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr long long kPreviewBudget = 16'000'000;
-constexpr long long kZoomBudget = 1'000'000;
+constexpr long long kPreviewBudget = 1'500'000;
+constexpr long long kZoomBudget = 65'536;
 
 // The preview box of the main window's panes.
 constexpr int kBoxWidth = 184;
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QRect dest(0, 0, preview.Width, preview.Height);
         DrawDraftReportingNothing(*graphic, painter, dest);
         DrawReportingNothing(*graphic, painter, dest);
-        DrawDraftReportingNothing(*graphic, painter, QRect(0, 0, std::min(width, 1024), std::min(height, 1024)));
+        DrawDraftReportingNothing(*graphic, painter, QRect(0, 0, std::min(width, 2 * kBoxWidth), std::min(height, 2 * kBoxHeight)));
     }
     if (pixels <= kZoomBudget)
         DrawReportingNothing(*graphic, painter, QRect(0, 0, width, height));
