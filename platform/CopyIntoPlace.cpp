@@ -26,8 +26,12 @@ public:
         if (fd_ >= 0)
             close(fd_);
     }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OpenFile& operator=(OpenFile&& other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
 
     int Descriptor() const { return fd_; }
 
@@ -103,10 +107,9 @@ bool CannotStoreMode(int code)
     return code == EPERM || code == EOPNOTSUPP || code == ENOTSUP || code == ENOSYS;
 }
 
-// Writes the data, the mode and the times of the open source into the open copy, durably.
-void FillCopy(int from, const struct stat& examined, OpenFile& copy)
+// Writes the data, the mode and the times of the open source into the open copy.
+void FillCopy(int from, const struct stat& examined, int to)
 {
-    const int to = copy.Descriptor();
     CopyData(from, to);
     struct stat after {};
     if (fstat(from, &after) != 0)
@@ -118,12 +121,17 @@ void FillCopy(int from, const struct stat& examined, OpenFile& copy)
     const timespec times[2] = {examined.st_atim, examined.st_mtim};
     if (futimens(to, times) != 0)
         ThrowSystemError(errno, "cannot set the date of the copy");
-    if (fsync(to) != 0)
+}
+
+// Only once this returns may the copy take a name.
+void FlushCopy(OpenFile& copy, off_t expectedSize)
+{
+    if (fsync(copy.Descriptor()) != 0)
         ThrowSystemError(errno, "cannot write the copy to disk");
     struct stat written {};
-    if (fstat(to, &written) != 0)
+    if (fstat(copy.Descriptor(), &written) != 0)
         throw FileOperationError(errno);
-    if (written.st_size != examined.st_size)
+    if (written.st_size != expectedSize)
         throw FileOperationError(EIO, "the copy is incomplete");
     if (const int code = copy.Close())
         ThrowSystemError(code, "cannot write the copy to disk");
@@ -150,8 +158,24 @@ void MakeNamesDurable(const std::string& directory)
         ThrowSystemError(code, "cannot make the new names in " + directory + " durable");
 }
 
-void CopyIntoPlace(const std::string& source, const struct stat& expected, const std::string& destination,
-                   std::optional<TrashEntry>& replaced)
+struct PreparedCopy::Temporary {
+    OpenFile copy{-1};
+    std::string path;
+    struct stat ours {};
+    off_t size = 0;
+    std::string destination;
+    bool gone = false;
+
+    ~Temporary()
+    {
+        if (copy.Descriptor() >= 0)
+            copy.Close();
+        if (!gone)
+            RemoveIfStill(path, ours);
+    }
+};
+
+PreparedCopy::PreparedCopy(const std::string& source, const struct stat& expected, const std::string& destination)
 {
     OpenFile from(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (from.Descriptor() < 0)
@@ -164,33 +188,52 @@ void CopyIntoPlace(const std::string& source, const struct stat& expected, const
 
     const std::string directory = ParentDirectoryOf(destination);
     // "." + name + ".XXXXXX" must stay a valid file name.
-    std::string temporary =
-        JoinedPath(directory, "." + TruncatedName(FileNameOf(destination), NAME_MAX - 8) + ".XXXXXX");
-    OpenFile copy(mkostemp(temporary.data(), O_CLOEXEC));
-    if (copy.Descriptor() < 0)
+    std::string path = JoinedPath(directory, "." + TruncatedName(FileNameOf(destination), NAME_MAX - 8) + ".XXXXXX");
+    auto temporary = std::make_unique<Temporary>();
+    temporary->copy = OpenFile(mkostemp(path.data(), O_CLOEXEC));
+    if (temporary->copy.Descriptor() < 0)
         ThrowSystemError(errno, "cannot create a file in " + directory);
-    struct stat ours {};
-    if (fstat(copy.Descriptor(), &ours) != 0) {
+    if (fstat(temporary->copy.Descriptor(), &temporary->ours) != 0) {
         const int code = errno;
-        unlink(temporary.c_str());
+        unlink(path.c_str());
         throw FileOperationError(code);
     }
+    temporary->path = path;
+    temporary->size = examined.st_size;
+    temporary->destination = destination;
+    FillCopy(from.Descriptor(), examined, temporary->copy.Descriptor());
+    temporary_ = std::move(temporary);
+}
 
-    std::string placing = temporary;
+PreparedCopy::PreparedCopy(PreparedCopy&&) noexcept = default;
+PreparedCopy& PreparedCopy::operator=(PreparedCopy&&) noexcept = default;
+PreparedCopy::~PreparedCopy() = default;
+
+off_t PreparedCopy::Size() const
+{
+    return temporary_->size;
+}
+
+void PreparedCopy::Place(std::optional<TrashEntry>& replaced)
+{
+    Temporary& temporary = *temporary_;
+    std::string placing = temporary.path;
     try {
-        FillCopy(from.Descriptor(), examined, copy);
+        FlushCopy(temporary.copy, temporary.size);
         // A file swapped out of the destination takes the copy's name on its way to the trash: there
         // it must be visible, and never taken for a copy being written.
         struct stat existing {};
-        if (lstat(destination.c_str(), &existing) == 0) {
-            if (const int code = MoveToKeptName(temporary, FileNameOf(destination), placing))
+        if (lstat(temporary.destination.c_str(), &existing) == 0) {
+            if (const int code = MoveToKeptName(temporary.path, FileNameOf(temporary.destination), placing))
                 throw FileOperationError(code);
         }
-        replaced = PlaceAtDestination(placing, destination);
+        replaced = PlaceAtDestination(placing, temporary.destination);
+        temporary.gone = true;
     } catch (const FileOperationError&) {
         // Only while that name still holds our copy: after a failed swap it may hold the file that
         // was at the destination.
-        RemoveIfStill(placing, ours);
+        RemoveIfStill(placing, temporary.ours);
+        temporary.gone = true;
         throw;
     }
 }

@@ -34,22 +34,6 @@ void NoteReplaced(FileOperationOutcome& outcome, const std::optional<TrashEntry>
     }
 }
 
-// A file it replaced went to the trash only once the copy had taken its name.
-void CopyInto(const std::string& source, const struct stat& status, const std::string& destination,
-              FileOperationOutcome& outcome)
-{
-    std::optional<TrashEntry> replaced;
-    try {
-        CopyIntoPlace(source, status, destination, replaced);
-    } catch (const FileOperationError&) {
-        NoteReplaced(outcome, replaced);
-        outcome.arrived = replaced.has_value();
-        throw;
-    }
-    NoteReplaced(outcome, replaced);
-    outcome.arrived = true;
-}
-
 // Only the file that was copied goes, and only once its copy is safely in place.
 void RemoveOriginal(const std::string& source, const struct stat& copied)
 {
@@ -123,16 +107,31 @@ void MoveFileTo(const std::string& source, const struct stat& status, const std:
         if (error.Code() != EXDEV)
             throw;
     }
-    CopyInto(source, status, destination, outcome);
+    PreparedCopy copy(source, status, destination);
+    PlaceCopy(copy, outcome);
     MakeNamesDurable(ParentDirectoryOf(destination));
     RemoveOriginal(source, status);
 }
 
-void CopyFileTo(const std::string& source, const struct stat& status, const std::string& destination,
-                FileOperationOutcome& outcome)
+PreparedCopy PrepareCopyTo(const std::string& source, const struct stat& status, const std::string& destination)
 {
     RefuseSameFile(source, status, destination);
-    CopyInto(source, status, destination, outcome);
+    return PreparedCopy(source, status, destination);
+}
+
+// A file it replaced went to the trash only once the copy had taken its name.
+void PlaceCopy(PreparedCopy& copy, FileOperationOutcome& outcome)
+{
+    std::optional<TrashEntry> replaced;
+    try {
+        copy.Place(replaced);
+    } catch (const FileOperationError&) {
+        NoteReplaced(outcome, replaced);
+        outcome.arrived = replaced.has_value();
+        throw;
+    }
+    NoteReplaced(outcome, replaced);
+    outcome.arrived = true;
 }
 
 void RenameFileTo(const std::string& source, const struct stat& status, const std::string& target,

@@ -2,6 +2,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/CopyIntoPlace.h"
 #include "platform/ShellFileOperation.h"
 
 // One file's step of a file operation, under the rules every operation keeps: only a regular file
@@ -16,9 +17,10 @@ struct stat RegularFileAt(const std::string& path);
 // status is what RegularFileAt gave for source.
 void MoveFileTo(const std::string& source, const struct stat& status, const std::string& destination,
                 FileOperationOutcome& outcome);
-// The copy's new name is durable once the caller syncs its folder (MakeNamesDurable).
-void CopyFileTo(const std::string& source, const struct stat& status, const std::string& destination,
-                FileOperationOutcome& outcome);
+// A copy is written (PrepareCopyTo), then flushed and named (PlaceCopy), so that a group of copies can
+// share their flushes. The new name is durable once the caller syncs its folder (MakeNamesDurable).
+PreparedCopy PrepareCopyTo(const std::string& source, const struct stat& status, const std::string& destination);
+void PlaceCopy(PreparedCopy& copy, FileOperationOutcome& outcome);
 // A move under a new name; on a filesystem that ignores letter case, a new spelling of the same name
 // goes through a temporary name.
 void RenameFileTo(const std::string& source, const struct stat& status, const std::string& target,

@@ -90,12 +90,58 @@ void PlanDestinations(const SHFILEOPSTRUCT& op, std::vector<FileOperationOutcome
     }
 }
 
+// Through FUSE a card's flush writes out the whole volume, and its cost is mostly fixed: copies are
+// written a group at a time, then flushed and named one by one in order. The first flush of a group
+// writes out the rest of it, and a name still only ever holds a whole, flushed photo.
+constexpr std::size_t kCopyGroupFiles = 256;
+constexpr off_t kCopyGroupBytes = off_t(1) << 30;
+
+void MarkDone(FileOperationOutcome& outcome)
+{
+    NoteIdentities(outcome);
+    outcome.result = FileOperationOutcome::Done;
+}
+
+// Places group, the copies of outcomes[current...], advancing current past each one placed: on a
+// failure current is the one that failed, and the copies after it are removed.
+void PlaceCopies(std::vector<PreparedCopy>& group, std::vector<FileOperationOutcome>& outcomes, std::size_t& current)
+{
+    for (PreparedCopy& copy : group) {
+        PlaceCopy(copy, outcomes[current]);
+        MarkDone(outcomes[current]);
+        ++current;
+    }
+    group.clear();
+}
+
+// Each name as if copied on its own: the first failure stops the operation, with everything before it
+// done and nothing after it begun.
+void RunCopies(std::vector<FileOperationOutcome>& outcomes, std::size_t& current, std::chrono::milliseconds delay)
+{
+    while (current < outcomes.size()) {
+        std::vector<PreparedCopy> group;
+        off_t bytes = 0;
+        try {
+            for (std::size_t next = current;
+                 next < outcomes.size() && group.size() < kCopyGroupFiles && bytes < kCopyGroupBytes; ++next) {
+                std::this_thread::sleep_for(delay);
+                const FileOperationOutcome& outcome = outcomes[next];
+                group.push_back(PrepareCopyTo(outcome.source, RegularFileAt(outcome.source), outcome.destination));
+                bytes += group.back().Size();
+            }
+        } catch (const FileOperationError&) {
+            PlaceCopies(group, outcomes, current);
+            throw;
+        }
+        PlaceCopies(group, outcomes, current);
+    }
+}
+
 void Run(UINT operation, FileOperationOutcome& outcome)
 {
     const struct stat status = RegularFileAt(outcome.source);
     switch (operation) {
     case FO_MOVE: MoveFileTo(outcome.source, status, outcome.destination, outcome); break;
-    case FO_COPY: CopyFileTo(outcome.source, status, outcome.destination, outcome); break;
     case FO_RENAME: RenameFileTo(outcome.source, status, outcome.destination, outcome); break;
     case FO_DELETE: {
         const TrashEntry entry = MoveToTrash(outcome.source);
@@ -158,12 +204,14 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
             TidyLeftoversAround(outcomes);
             AddCompanions(outcomes);
             try {
-                for (; current < outcomes.size(); ++current) {
-                    std::this_thread::sleep_for(delay);
-                    Run(operation, outcomes[current]);
-                    NoteIdentities(outcomes[current]);
-                    outcomes[current].result = FileOperationOutcome::Done;
-                }
+                if (operation == FO_COPY)
+                    RunCopies(outcomes, current, delay);
+                else
+                    for (; current < outcomes.size(); ++current) {
+                        std::this_thread::sleep_for(delay);
+                        Run(operation, outcomes[current]);
+                        MarkDone(outcomes[current]);
+                    }
             } catch (const FileOperationError&) {
                 try {
                     MakeCopiesDurable(operation, outcomes);

@@ -117,6 +117,22 @@ const FaultCase kDestinationFull[] = {
          EXPECT_EQ(f.Entries(f.Path("Inbox")), (FaultMatrix::NameList{"b.jpg", "c.jpg"}));
      },
      true},
+    {"CopySeveralOfWhichTheFirstFits",
+     [](FaultMatrix& f) {
+         f.Mount("vol", "256k");
+         f.Folder("Inbox", {"a.jpg", "c.jpg"});
+         f.LargePhoto("Inbox/b.jpg");
+         f.Folder("vol/Keep", {});
+         f.Show(f.S, "Inbox");
+         f.Show(f.T, "vol/Keep");
+     },
+     [](FaultMatrix& f) { f.Drop(taCopy, {"a.jpg", "b.jpg", "c.jpg"}); }, kNoSpace.c_str(),
+     [](FaultMatrix& f) {
+         // Copies are written a group at a time: the one that failed and those after it leave nothing.
+         EXPECT_EQ(f.Entries(f.Path("vol/Keep")), FaultMatrix::NameList{"a.jpg"});
+         EXPECT_EQ(f.Entries(f.Path("Inbox")), (FaultMatrix::NameList{"a.jpg", "b.jpg", "c.jpg"}));
+     },
+     true},
     {"CopyOverASameNamedFile",
      [](FaultMatrix& f) {
          f.Mount("vol", "256k");
@@ -217,6 +233,16 @@ const FaultCase kVanished[] = {
          std::filesystem::remove(f.Path("Inbox/p1.jpg"));
      },
      [](FaultMatrix& f) { f.Drop(taCopy, {"p1.jpg"}); }, kMissing.c_str()},
+    {"OneOfSeveralBeforeACopy",
+     [](FaultMatrix& f) {
+         f.Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg"});
+         f.Folder("Keep", {});
+         f.Show(f.S, "Inbox");
+         f.Show(f.T, "Keep");
+         std::filesystem::remove(f.Path("Inbox/p2.jpg"));
+     },
+     [](FaultMatrix& f) { f.Drop(taCopy, {"p1.jpg", "p2.jpg", "p3.jpg"}); }, kMissing.c_str(),
+     [](FaultMatrix& f) { EXPECT_EQ(f.Entries(f.Path("Keep")), FaultMatrix::NameList{"p1.jpg"}); }},
     {"OneOfSeveralBeforeADelete",
      [](FaultMatrix& f) {
          f.Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg"});
