@@ -1,6 +1,7 @@
 #include "platform/JPEGImage.h"
 
 #include "platform/Exceptions.h"
+#include "platform/JpegSegments.h"
 #include "platform/MultiPicture.h"
 
 #include <QPainter>
@@ -15,77 +16,16 @@
 
 namespace {
 
-[[noreturn]] void ThrowFileError(const char* what, const std::string& fileName, int error)
-{
-    throw EFOpenError(std::string(what) + " \"" + fileName + "\": " + std::strerror(error));
-}
-
-using FileBytes = TJPEGImage::FileBytes;
-
-// Beyond any photo a camera or an editor writes, and within what the decoder's own bounds allow
-// beside it: reading a larger file whole could take all the memory there is.
-constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;
-
-[[noreturn]] void ThrowFileTooLarge(const std::string& fileName)
-{
-    throw EInvalidGraphic("The file \"" + fileName + "\" is too large to be a picture (more than "
-                          + std::to_string(kMaxFileBytes >> 20) + " MB)");
-}
-
-FileBytes ReadWholeFile(const std::string& fileName)
-{
-    // Without O_NONBLOCK, opening a pipe named like a photo would wait for a writer for ever.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        ThrowFileError("Cannot open file", fileName, errno);
-    struct FileCloser {
-        int fd;
-        ~FileCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        ThrowFileError("Cannot read file", fileName, errno);
-    if (S_ISDIR(status.st_mode))
-        ThrowFileError("Cannot read file", fileName, EISDIR);
-    // A device or a pipe may never end (a link to /dev/zero).
-    if (!S_ISREG(status.st_mode))
-        throw EFOpenError("Cannot read file \"" + fileName + "\": it is not a regular file");
-    if (static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
-        ThrowFileTooLarge(fileName);
-    // One byte more than expected, so that the end shows without a second buffer.
-    FileBytes bytes{RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1), 0, FileVersion::Of(status)};
-    // Read to the end rather than trust the size: the file may be growing while a camera copies it.
-    for (;;) {
-        if (bytes.size == bytes.buffer.Capacity()) {
-            if (bytes.size > kMaxFileBytes)
-                ThrowFileTooLarge(fileName);
-            RecycledBuffer larger(std::min(2 * bytes.buffer.Capacity(), kMaxFileBytes + 1));
-            std::memcpy(larger.Data(), bytes.buffer.Data(), bytes.size);
-            bytes.buffer = std::move(larger);
-        }
-        const ssize_t count = ::read(fd, bytes.buffer.Data() + bytes.size, bytes.buffer.Capacity() - bytes.size);
-        if (count == 0)
-            return bytes;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError("Cannot read file", fileName, errno);
-        }
-        bytes.size += static_cast<std::size_t>(count);
-    }
-}
-
 // A draft needs no more; a hostile thumbnail may claim any size. Large previews are decoded scaled
 // down, and are bounded by what that decode makes.
 constexpr long long kLargestDraftPixels = 2'000'000;
 constexpr long long kLargestPreviewPixels = 40'000'000;
 
 // The size of an embedded picture, if it has a readable header of a sensible size.
-std::optional<JpegSize> UsableSize(const unsigned char* data, ByteRange range, long long largest)
+std::optional<JpegSize> UsableSize(const std::vector<unsigned char>& bytes, long long largest)
 {
     try {
-        const JpegSize size = ReadJpegSize(data + range.offset, range.size);
+        const JpegSize size = ReadJpegSize(bytes.data(), bytes.size());
         if (size.width <= 0 || size.height <= 0 || static_cast<long long>(size.width) * size.height > largest)
             return std::nullopt;
         return size;
@@ -133,38 +73,65 @@ JpegSize ToJpegSize(QSize size)
     return {size.width(), size.height()};
 }
 
-// The picture in bytes at size as shown.
-QImage Render(const FileBytes& bytes, JpegSize stored, int orientation, QSize size, const std::atomic<bool>* cancel)
+// The picture in contents at size as shown.
+QImage Render(const FileContents& contents, JpegSize stored, int orientation, QSize size, const std::atomic<bool>* cancel)
 {
     const QSize storedSize = ShownSize(size, orientation);
     const int scale = ChooseJpegScale(stored, ToJpegSize(storedSize));
-    return Orientated(ScaledTo(DecodeIntoRecycledBitmap(bytes.Data(), bytes.size, scale, cancel), storedSize), orientation);
+    const FileContents::Bytes whole = contents.Whole();
+    return Orientated(ScaledTo(DecodeIntoRecycledBitmap(whole.data, whole.size, scale, cancel), storedSize), orientation);
+}
+
+// The header is read from the head when it lies there, as it does in any camera's file.
+JpegSize StoredSize(const FileContents& contents)
+{
+    if (contents.HeadSize() == 0)
+        return {};
+    if (contents.HeadSize() < contents.Size()) {
+        try {
+            return ReadJpegSize(contents.Head(), contents.HeadSize());
+        } catch (const std::exception&) {
+        }
+    }
+    const FileContents::Bytes whole = contents.Whole();
+    return ReadJpegSize(whole.data, whole.size);
 }
 
 }  // namespace
 
 void TJPEGImage::LoadFromFile(const std::string& fileName)
 {
-    auto bytes = std::make_shared<FileBytes>(ReadWholeFile(fileName));
-    const unsigned char* data = bytes->Data();
-    const JpegSize size = bytes->size == 0 ? JpegSize{} : ReadJpegSize(data, bytes->size);
-    const ExifFacts exif = ReadExif(data, bytes->size);
+    auto contents = std::make_shared<const FileContents>(fileName, JpegSegments::kHeadBytes);
+    const JpegSize size = StoredSize(*contents);
+    // Read before anything else: reading the whole file for the size above may move the head.
+    const unsigned char* head = contents->Head();
+    const std::size_t headSize = std::min(contents->HeadSize(), contents->Size());
+    const ExifFacts exif = ReadExif(head, headSize);
     std::optional<Embedded> thumbnail;
-    if (exif.thumbnail)
-        if (std::optional<JpegSize> thumbnailSize = UsableSize(data, *exif.thumbnail, kLargestDraftPixels))
-            thumbnail = Embedded{*exif.thumbnail, *thumbnailSize};
+    if (exif.thumbnail) {
+        std::vector<unsigned char> bytes(head + exif.thumbnail->offset, head + exif.thumbnail->offset + exif.thumbnail->size);
+        if (std::optional<JpegSize> thumbnailSize = UsableSize(bytes, kLargestDraftPixels))
+            thumbnail = Embedded{std::move(bytes), *thumbnailSize};
+    }
     std::vector<Embedded> previews;
-    for (ByteRange range : FindMultiPicturePreviews(data, bytes->size))
-        if (std::optional<JpegSize> previewSize = UsableSize(data, range, kLargestPreviewPixels))
+    for (ByteRange range : FindMultiPicturePreviews(head, headSize, contents->Size())) {
+        std::vector<unsigned char> bytes;
+        try {
+            bytes = contents->Range(range);
+        } catch (const std::exception&) {
+            continue;  // the picture itself may still be fine, and says so when drawn
+        }
+        if (std::optional<JpegSize> previewSize = UsableSize(bytes, kLargestPreviewPixels))
             if (SameShape(*previewSize, size))
-                previews.push_back({range, *previewSize});
+                previews.push_back({std::move(bytes), *previewSize});
+    }
     std::sort(previews.begin(), previews.end(), [](const Embedded& a, const Embedded& b) { return a.size.width < b.size.width; });
 
-    FThumbnail = thumbnail;
+    FThumbnail = std::move(thumbnail);
     FPreviews = std::move(previews);
     FOrientation = exif.orientation;
-    FIdentity = bytes->identity;
-    FBytes = std::move(bytes);
+    FIdentity = contents->Identity();
+    FContents = std::move(contents);
     FSize = size;
     FBitmap = QImage();
 }
@@ -175,15 +142,15 @@ void TJPEGImage::Draw(QPainter& painter, const QRect& dest)
         return;
     if (FBitmap.size() != dest.size()) {
         FBitmap = QImage();  // its memory goes back first, for this very decode when the size is the same
-        FBitmap = Render(*FBytes, FSize, FOrientation, dest.size(), nullptr);
+        FBitmap = Render(*FContents, FSize, FOrientation, dest.size(), nullptr);
     }
     painter.drawImage(dest.topLeft(), FBitmap);
 }
 
 DecodeWork TJPEGImage::BitmapWork(QSize size) const
 {
-    return [bytes = FBytes, stored = FSize, orientation = FOrientation, size](const std::atomic<bool>& cancel) {
-        return Render(*bytes, stored, orientation, size, &cancel);
+    return [contents = FContents, stored = FSize, orientation = FOrientation, size](const std::atomic<bool>& cancel) {
+        return Render(*contents, stored, orientation, size, &cancel);
     };
 }
 
@@ -210,14 +177,13 @@ bool TJPEGImage::DrawDraft(QPainter& painter, const QRect& dest)
 bool TJPEGImage::DrawEmbedded(QPainter& painter, const QRect& dest, const Embedded& picture) const
 {
     const QSize stored = ShownSize(dest.size(), FOrientation);
-    const unsigned char* data = Data() + picture.range.offset;
     try {
         const int scale = ChooseJpegScale(picture.size, ToJpegSize(stored));
         if (static_cast<long long>(ScaledJpegSize(picture.size, scale).width) * ScaledJpegSize(picture.size, scale).height
             > kLargestDraftPixels)
             return false;
         QImage decoded;
-        DecodeJpeg(data, picture.range.size, scale, [&decoded](JpegSize rowsSize) {
+        DecodeJpeg(picture.bytes.data(), picture.bytes.size(), scale, [&decoded](JpegSize rowsSize) {
             decoded = QImage(rowsSize.width, rowsSize.height, QImage::Format_RGB32);
             return decoded.isNull() ? JpegRows{} : JpegRows{decoded.bits(), decoded.bytesPerLine()};
         }, JpegDamage::Refused);  // a damaged draft would show what the picture is not

@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/BackgroundDecoder.h"
 #include "platform/ExifThumbnail.h"
+#include "platform/FileContents.h"
 #include "platform/FileVersion.h"
 #include "platform/Graphics.h"
 #include "platform/JpegDecoder.h"
 #include "platform/Orientation.h"
-#include "platform/RecycledBuffer.h"
 
 #include <QImage>
 #include <QSize>
@@ -21,8 +21,8 @@
 // EXIF thumbnail.
 class TJPEGImage : public TGraphic {
 public:
-    // Reads the whole file, so the picture still draws after the file is moved or deleted.
-    // An empty file is an empty picture; a file that cannot be read, or is no regular file, raises
+    // Reads the file's head and its embedded previews; the rest is read by the first decode, from the
+    // file kept open, so the picture still draws after the file is moved or deleted. An empty file is an empty picture; a file that cannot be read, or is no regular file, raises
     // EFOpenError; one over 256 MB raises EInvalidGraphic unread, and data that is not a JPEG raises
     // EJPEGError. On failure the image keeps what it had.
     void LoadFromFile(const std::string& fileName);
@@ -43,30 +43,21 @@ public:
     // The bitmap kept from the last draw, at the size drawn; null before the first draw.
     const QImage& Bitmap() const { return FBitmap; }
 
-    // The decode Draw would do at size (as shown), as work for any thread: it shares the file's bytes,
-    // which stay alive while it runs whatever happens to the picture.
+    // The decode Draw would do at size (as shown), as work for any thread: it shares the file's
+    // contents, which stay alive while it runs whatever happens to the picture.
     DecodeWork BitmapWork(QSize size) const;
     // Keeps a bitmap made by BitmapWork, or found decoded ahead, for drawing at its size.
     void Adopt(const QImage& bitmap) { FBitmap = bitmap; }
     const FileVersion& Identity() const { return FIdentity; }
 
-    // The bytes of a file as read, with their identity.
-    struct FileBytes {
-        RecycledBuffer buffer;
-        std::size_t size = 0;
-        FileVersion identity;
-        const unsigned char* Data() const { return buffer.Data(); }
-    };
-
 private:
     struct Embedded {
-        ByteRange range;
+        std::vector<unsigned char> bytes;
         JpegSize size;
     };
-    const unsigned char* Data() const { return FBytes->Data(); }
     bool DrawEmbedded(QPainter& painter, const QRect& dest, const Embedded& picture) const;
 
-    std::shared_ptr<const FileBytes> FBytes = std::make_shared<const FileBytes>();
+    std::shared_ptr<const FileContents> FContents;
     FileVersion FIdentity;
     JpegSize FSize;  // as stored
     int FOrientation = 1;

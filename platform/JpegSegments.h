@@ -13,6 +13,9 @@ constexpr unsigned char kApp1 = 0xE1;
 constexpr unsigned char kApp2 = 0xE2;
 // Cameras put their blocks first; a file whose first segments are something else is looked at no further.
 constexpr int kSegmentsLookedAt = 16;
+// The most of a file VisitHeadSegments reads: the start-of-image marker and that many of the largest
+// segments.
+constexpr std::size_t kHeadBytes = 2 + kSegmentsLookedAt * (2 + 0xFFFF);
 
 // Calls visit(marker, block, blockSize, blockStart) for the segments before the first scan, in file
 // order, until it returns true; blockStart is the block's offset in the file. Stops at anything that

@@ -21,7 +21,8 @@ constexpr std::uint32_t kLargeThumbnailVga = 0x010001;
 constexpr std::uint32_t kLargeThumbnailFullHd = 0x010002;
 
 // The previews listed by one MPF block whose byte-order mark lies at file position endian.
-std::vector<ByteRange> PreviewsOf(const Tiff& tiff, std::size_t endian, const unsigned char* file, std::size_t fileSize)
+std::vector<ByteRange> PreviewsOf(const Tiff& tiff, std::size_t endian, const unsigned char* head, std::size_t headSize,
+                                  std::size_t fileSize)
 {
     std::uint32_t ifd = 0, type = 0, items = 0, table = 0;
     std::uint64_t field = 0;
@@ -39,7 +40,9 @@ std::vector<ByteRange> PreviewsOf(const Tiff& tiff, std::size_t endian, const un
             continue;
         // Offsets count from the byte-order mark; the first picture, the main one, has none.
         const std::uint64_t start = std::uint64_t(endian) + offset;
-        if (offset == 0 || length < 4 || start + length > fileSize || file[start] != kMarker || file[start + 1] != kStartOfImage)
+        if (offset == 0 || length < 4 || start + length > fileSize)
+            continue;
+        if (start + 2 <= headSize && (head[start] != kMarker || head[start + 1] != kStartOfImage))
             continue;
         previews.push_back({static_cast<std::size_t>(start), length});
     }
@@ -48,18 +51,18 @@ std::vector<ByteRange> PreviewsOf(const Tiff& tiff, std::size_t endian, const un
 
 }  // namespace
 
-std::vector<ByteRange> FindMultiPicturePreviews(const unsigned char* data, std::size_t size)
+std::vector<ByteRange> FindMultiPicturePreviews(const unsigned char* head, std::size_t headSize, std::size_t fileSize)
 {
     static constexpr unsigned char kMpfHeader[4] = {'M', 'P', 'F', 0};
     std::vector<ByteRange> previews;
-    VisitHeadSegments(data, size,
+    VisitHeadSegments(head, headSize,
                       [&](unsigned char marker, const unsigned char* block, std::size_t blockSize, std::size_t blockStart) {
                           if (marker != kApp2 || blockSize < sizeof kMpfHeader
                               || std::memcmp(block, kMpfHeader, sizeof kMpfHeader) != 0)
                               return false;
                           Tiff tiff(block + sizeof kMpfHeader, blockSize - sizeof kMpfHeader);
                           if (tiff.ReadByteOrder())
-                              previews = PreviewsOf(tiff, blockStart + sizeof kMpfHeader, data, size);
+                              previews = PreviewsOf(tiff, blockStart + sizeof kMpfHeader, head, headSize, fileSize);
                           return true;
                       });
     return previews;

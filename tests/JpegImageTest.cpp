@@ -1,5 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
+#include "platform/JpegSegments.h"
 #include "tests/support/JpegFixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,6 +157,45 @@ TEST_F(JpegImage, StillDrawsAfterTheFileIsDeleted)
     ASSERT_EQ(std::remove(path.c_str()), 0);
     const QImage canvas = DrawOnCanvas(image, {0, 0, 32, 24});
     EXPECT_LE(WorstDistance(canvas, {0, 0, 32, 24}, 0xFFFFFF00), 4);
+}
+
+// A camera's file is larger than the head read at load: the rest is read from the file kept open.
+TEST_F(JpegImage, ReadsTheRestOfALargeFileAsItIsWhenDrawn)
+{
+    const std::vector<unsigned char> photo = MakeJpeg({.width = 3000, .height = 2000, .quality = 95});
+    const std::vector<unsigned char> edited = MakeJpeg({.width = 3000, .height = 2000, .quality = 40});
+    ASSERT_GT(photo.size(), 2 * JpegSegments::kHeadBytes);
+    const QRect dest(0, 0, 375, 250);
+    TJPEGImage reference;
+    reference.LoadFromFile(Write("reference.jpg", photo));
+    const QImage expected = DrawOnCanvas(reference, dest);
+    TJPEGImage editedReference;
+    editedReference.LoadFromFile(Write("edited-reference.jpg", edited));
+    const QImage expectedEdited = DrawOnCanvas(editedReference, dest);
+    ASSERT_NE(expected, expectedEdited);
+
+    const struct {
+        const char* change;
+        std::function<void(const std::string&)> after;
+        const QImage* shows;  // nullptr: anything, but no exception
+    } cases[] = {
+        {"none", [](const std::string&) {}, &expected},
+        {"deleted", [](const std::string& path) { ASSERT_EQ(std::remove(path.c_str()), 0); }, &expected},
+        {"moved away", [](const std::string& path) { ASSERT_EQ(std::rename(path.c_str(), (path + ".moved").c_str()), 0); }, &expected},
+        // Not a mix of the two versions: the head was read before the edit.
+        {"rewritten in place", [&](const std::string& path) { WriteBytes(path, edited); }, &expectedEdited},
+        {"cut short", [&](const std::string& path) { WriteBytes(path, Truncated(photo, photo.size() / 3)); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(std::string("photo-") + c.change + ".jpg", photo);
+        TJPEGImage image;
+        image.LoadFromFile(path);
+        c.after(path);
+        QImage drawn;
+        ASSERT_NO_THROW(drawn = DrawOnCanvas(image, dest)) << c.change;
+        if (c.shows)
+            EXPECT_EQ(drawn, *c.shows) << c.change;
+    }
 }
 
 TEST_F(JpegImage, LoadsAnEmptyFileAsAnEmptyPicture)

@@ -25,11 +25,17 @@ TEST(MultiPicture, ThePreviewIsFoundWhereItsEntrySays)
     const Bytes preview = Picture(300, 200, 0x00FF00);
     MultiPictureFields fields;
     const Bytes file = WithMultiPicturePreview(WithExifOrientation(Picture(600, 400, 0xFF0000), 6), preview, &fields);
-    const std::vector<ByteRange> found = FindMultiPicturePreviews(file.data(), file.size());
+    const std::vector<ByteRange> found = FindMultiPicturePreviews(file.data(), file.size(), file.size());
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].size, preview.size());
     EXPECT_EQ(Bytes(file.begin() + found[0].offset, file.begin() + found[0].offset + found[0].size), preview);
     EXPECT_EQ(ReadExif(file.data(), file.size()).orientation, 6) << "the EXIF block before it is still read";
+
+    // Found from the head alone, before the preview is read.
+    const std::vector<ByteRange> fromHead = FindMultiPicturePreviews(file.data(), found[0].offset, file.size());
+    ASSERT_EQ(fromHead.size(), 1u);
+    EXPECT_EQ(fromHead[0].offset, found[0].offset);
+    EXPECT_EQ(fromHead[0].size, found[0].size);
 }
 
 TEST(MultiPicture, DamagedOrForeignEntriesMeanNoPreview)
@@ -55,10 +61,10 @@ TEST(MultiPicture, DamagedOrForeignEntriesMeanNoPreview)
         MultiPictureFields fields;
         Bytes file = WithMultiPicturePreview(Picture(600, 400, 0xFF0000), Picture(300, 200, 0x00FF00), &fields);
         c.apply(file, fields);
-        EXPECT_TRUE(FindMultiPicturePreviews(file.data(), file.size()).empty()) << c.damage;
+        EXPECT_TRUE(FindMultiPicturePreviews(file.data(), file.size(), file.size()).empty()) << c.damage;
     }
     const Bytes plain = Picture(600, 400, 0xFF0000);
-    EXPECT_TRUE(FindMultiPicturePreviews(plain.data(), plain.size()).empty());
+    EXPECT_TRUE(FindMultiPicturePreviews(plain.data(), plain.size(), plain.size()).empty());
 }
 
 // A camera's large preview gives sharp first pixels: it is painted at once in place of the EXIF
