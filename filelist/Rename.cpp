@@ -2,7 +2,7 @@
 #include "filelist/ReplacedEntries.h"
 #include "platform/Edit.h"
 #include "platform/Exceptions.h"
-#include "platform/FileNames.h"
+#include "platform/PathNames.h"
 #include "windows/rename.h"
 
 void TDDListBox::RenameClick(TObject*)

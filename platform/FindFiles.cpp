@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <fnmatch.h>
 
+#include "platform/PathNames.h"
+
 struct DirectorySearch {
     DIR* dir = nullptr;
     std::string pattern;
@@ -18,12 +20,10 @@ TSearchRec::~TSearchRec()
 int FindFirst(const std::string& Path, int, TSearchRec& F)
 {
     FindClose(F);
-    auto slash = Path.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : Path.substr(0, slash + 1);
-    DIR* dir = opendir(directory.c_str());
+    DIR* dir = opendir(ParentDirectoryOf(Path).c_str());
     if (!dir)
         return errno ? errno : ENOENT;
-    F.FindHandle = new DirectorySearch{dir, slash == std::string::npos ? Path : Path.substr(slash + 1)};
+    F.FindHandle = new DirectorySearch{dir, FileNameOf(Path)};
     return FindNext(F);
 }
 

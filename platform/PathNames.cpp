@@ -24,6 +24,14 @@ std::string ParentDirectoryOf(const std::string& path)
     return end == std::string::npos ? "/" : trimmed.substr(0, end + 1);
 }
 
+std::string ExtractFileDir(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string FileNameOf(const std::string& path)
 {
     const std::string trimmed = WithoutTrailingSlashes(path);

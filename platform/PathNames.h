@@ -7,6 +7,10 @@
 // The directory part: "/" for an entry of the root, "." for a bare name.
 std::string ParentDirectoryOf(const std::string& path);
 
+// The part before the last "/", as typed: empty when there is none, "/" for "/x.jpg", "a/b" for
+// "a/b/". A rename tells by it whether the new name is a path.
+std::string ExtractFileDir(const std::string& path);
+
 // The last component, ignoring trailing "/".
 std::string FileNameOf(const std::string& path);
 
