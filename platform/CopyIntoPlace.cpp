@@ -11,50 +11,13 @@
 
 #include "platform/AtomicRename.h"
 #include "platform/DirectorySync.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileOperationError.h"
 #include "platform/LeftoverTemporaries.h"
 #include "platform/PathNames.h"
 #include "platform/PlaceAtDestination.h"
 
 namespace {
-
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    OpenFile& operator=(OpenFile&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int Descriptor() const { return fd_; }
-
-    // Closes now: on some filesystems a failed delayed write shows only here. 0 or an errno.
-    int Close() { return close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
-private:
-    int fd_;
-};
-
-void WriteWholeAt(int fd, const char* data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw FileOperationError(n < 0 ? errno : EIO);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-}
 
 // Bytes copied from offset on, 0 at the end of the source.
 ssize_t CopyChunkByReadAndWrite(int from, int to, off_t offset)
@@ -66,7 +29,7 @@ ssize_t CopyChunkByReadAndWrite(int from, int to, off_t offset)
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         throw FileOperationError(errno);
-    WriteWholeAt(to, buffer.data(), static_cast<std::size_t>(n), offset);
+    WriteAll(to, buffer.data(), static_cast<std::size_t>(n), offset);
     return n;
 }
 
@@ -124,12 +87,12 @@ void FillCopy(int from, const struct stat& examined, int to)
 }
 
 // Only once this returns may the copy take a name.
-void FlushCopy(OpenFile& copy, off_t expectedSize)
+void FlushCopy(FileDescriptor& copy, off_t expectedSize)
 {
-    if (fsync(copy.Descriptor()) != 0)
+    if (fsync(copy.Get()) != 0)
         ThrowSystemError(errno, "cannot write the copy to disk");
     struct stat written {};
-    if (fstat(copy.Descriptor(), &written) != 0)
+    if (fstat(copy.Get(), &written) != 0)
         throw FileOperationError(errno);
     if (written.st_size != expectedSize)
         throw FileOperationError(EIO, "the copy is incomplete");
@@ -159,7 +122,7 @@ void MakeNamesDurable(const std::string& directory)
 }
 
 struct PreparedCopy::Temporary {
-    OpenFile copy{-1};
+    FileDescriptor copy;
     std::string path;
     struct stat ours {};
     off_t size = 0;
@@ -168,8 +131,7 @@ struct PreparedCopy::Temporary {
 
     ~Temporary()
     {
-        if (copy.Descriptor() >= 0)
-            copy.Close();
+        (void)copy.Close();  // before the name goes: a card's FUSE daemon keeps an open file's name hidden
         if (!gone)
             RemoveIfStill(path, ours);
     }
@@ -177,11 +139,11 @@ struct PreparedCopy::Temporary {
 
 PreparedCopy::PreparedCopy(const std::string& source, const struct stat& expected, const std::string& destination)
 {
-    OpenFile from(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (from.Descriptor() < 0)
+    FileDescriptor from(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (from.Get() < 0)
         ThrowSystemError(errno, "cannot open the file");
     struct stat examined {};
-    if (fstat(from.Descriptor(), &examined) != 0)
+    if (fstat(from.Get(), &examined) != 0)
         throw FileOperationError(errno);
     if (!IsUnchanged(examined, expected))
         throw FileOperationError(EAGAIN, "the file changed while it was being copied");
@@ -190,10 +152,10 @@ PreparedCopy::PreparedCopy(const std::string& source, const struct stat& expecte
     // "." + name + ".XXXXXX" must stay a valid file name.
     std::string path = JoinedPath(directory, "." + TruncatedName(FileNameOf(destination), NAME_MAX - 8) + ".XXXXXX");
     auto temporary = std::make_unique<Temporary>();
-    temporary->copy = OpenFile(mkostemp(path.data(), O_CLOEXEC));
-    if (temporary->copy.Descriptor() < 0)
+    temporary->copy = FileDescriptor(mkostemp(path.data(), O_CLOEXEC));
+    if (temporary->copy.Get() < 0)
         ThrowSystemError(errno, "cannot create a file in " + directory);
-    if (fstat(temporary->copy.Descriptor(), &temporary->ours) != 0) {
+    if (fstat(temporary->copy.Get(), &temporary->ours) != 0) {
         const int code = errno;
         unlink(path.c_str());
         throw FileOperationError(code);
@@ -201,7 +163,7 @@ PreparedCopy::PreparedCopy(const std::string& source, const struct stat& expecte
     temporary->path = path;
     temporary->size = examined.st_size;
     temporary->destination = destination;
-    FillCopy(from.Descriptor(), examined, temporary->copy.Descriptor());
+    FillCopy(from.Get(), examined, temporary->copy.Get());
     temporary_ = std::move(temporary);
 }
 

@@ -4,12 +4,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/FileDescriptor.h"
+
 int SyncDirectory(const std::string& directory)
 {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor folder(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen())
         return errno;
-    const int code = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    close(fd);
-    return code;
+    return fsync(folder.Get()) == 0 || errno == EINVAL ? 0 : errno;
+}
+
+void SyncDirectoryAtEnd(const std::string& directory)
+{
+    (void)SyncDirectory(directory);
 }

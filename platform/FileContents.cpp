@@ -61,40 +61,28 @@ bool ChangedSince(int fd, const FileVersion& opened)
 FileContents::FileContents(const std::string& fileName, std::size_t headBytes) : FFileName(fileName)
 {
     // Without O_NONBLOCK, opening a pipe named like a photo would wait for a writer for ever.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.IsOpen())
         ThrowFileError("Cannot open file", fileName, errno);
-    try {
-        struct stat status {};
-        if (::fstat(fd, &status) != 0)
-            ThrowFileError("Cannot read file", fileName, errno);
-        if (S_ISDIR(status.st_mode))
-            ThrowFileError("Cannot read file", fileName, EISDIR);
-        // A device or a pipe may never end (a link to /dev/zero).
-        if (!S_ISREG(status.st_mode))
-            throw EFOpenError("Cannot read file \"" + fileName + "\": it is not a regular file");
-        if (static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
-            ThrowFileTooLarge(fileName);
-        FIdentity = FileVersion::Of(status);
-        // One byte more than expected, so that the end shows without a second buffer.
-        FBuffer = RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1);
-        const std::size_t wanted = std::min(headBytes, FBuffer.Capacity());
-        FSize = FHeadSize = ReadUpTo(fd, FBuffer.Data(), wanted, fileName);
-        FWhole = FSize < wanted;
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (FWhole)
-        ::close(fd);
-    else
-        FDescriptor = fd;
-}
-
-FileContents::~FileContents()
-{
-    if (FDescriptor >= 0)
-        ::close(FDescriptor);
+    const int fd = file.Get();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        ThrowFileError("Cannot read file", fileName, errno);
+    if (S_ISDIR(status.st_mode))
+        ThrowFileError("Cannot read file", fileName, EISDIR);
+    // A device or a pipe may never end (a link to /dev/zero).
+    if (!S_ISREG(status.st_mode))
+        throw EFOpenError("Cannot read file \"" + fileName + "\": it is not a regular file");
+    if (static_cast<std::size_t>(status.st_size) > kMaxFileBytes)
+        ThrowFileTooLarge(fileName);
+    FIdentity = FileVersion::Of(status);
+    // One byte more than expected, so that the end shows without a second buffer.
+    FBuffer = RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1);
+    const std::size_t wanted = std::min(headBytes, FBuffer.Capacity());
+    FSize = FHeadSize = ReadUpTo(fd, FBuffer.Data(), wanted, fileName);
+    FWhole = FSize < wanted;
+    if (!FWhole)
+        FFile = std::move(file);
 }
 
 std::vector<unsigned char> FileContents::Range(ByteRange range) const
@@ -103,12 +91,12 @@ std::vector<unsigned char> FileContents::Range(ByteRange range) const
     const std::size_t end = range.offset + range.size;
     if (end <= (FWhole ? FSize : FHeadSize))
         return {FBuffer.Data() + range.offset, FBuffer.Data() + end};
-    if (FDescriptor < 0)
+    if (!FFile.IsOpen())
         ThrowFileShrank(FFileName);
     std::vector<unsigned char> bytes(range.size);
     std::size_t done = 0;
     while (done < range.size) {
-        const ssize_t count = ::pread(FDescriptor, bytes.data() + done, range.size - done, static_cast<off_t>(range.offset + done));
+        const ssize_t count = ::pread(FFile.Get(), bytes.data() + done, range.size - done, static_cast<off_t>(range.offset + done));
         if (count == 0)
             ThrowFileShrank(FFileName);
         if (count < 0) {
@@ -131,7 +119,7 @@ FileContents::Bytes FileContents::Whole() const
             ReadRest();
         } catch (...) {
             FFailure = std::current_exception();
-            ::close(std::exchange(FDescriptor, -1));
+            (void)FFile.Close();
             throw;
         }
     }
@@ -149,13 +137,13 @@ void FileContents::ReadRest() const
             std::memcpy(larger.Data(), FBuffer.Data(), FSize);
             FBuffer = std::move(larger);
         }
-        const std::size_t count = ReadUpTo(FDescriptor, FBuffer.Data() + FSize, FBuffer.Capacity() - FSize, FFileName);
+        const std::size_t count = ReadUpTo(FFile.Get(), FBuffer.Data() + FSize, FBuffer.Capacity() - FSize, FFileName);
         FSize += count;
         if (FSize < FBuffer.Capacity()) {  // the end
             // An edit in place between the head and the rest would join two versions.
-            if (readAgain && ChangedSince(FDescriptor, FIdentity)) {
+            if (readAgain && ChangedSince(FFile.Get(), FIdentity)) {
                 readAgain = false;
-                if (::lseek(FDescriptor, 0, SEEK_SET) != 0)
+                if (::lseek(FFile.Get(), 0, SEEK_SET) != 0)
                     ThrowFileError("Cannot read file", FFileName, errno);
                 FSize = 0;
                 continue;
@@ -164,5 +152,5 @@ void FileContents::ReadRest() const
         }
     }
     FWhole = true;
-    ::close(std::exchange(FDescriptor, -1));
+    (void)FFile.Close();  // read only: nothing is lost if closing fails
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ExifThumbnail.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileVersion.h"
 #include "platform/RecycledBuffer.h"
 
@@ -18,7 +19,6 @@ public:
     // Opens fileName and reads its first headBytes. Throws EFOpenError (it cannot be opened or read, or
     // is no regular file) or EInvalidGraphic (over 256 MB: not read).
     FileContents(const std::string& fileName, std::size_t headBytes);
-    ~FileContents();
     FileContents(const FileContents&) = delete;
     FileContents& operator=(const FileContents&) = delete;
 
@@ -50,7 +50,7 @@ private:
     FileVersion FIdentity;
     std::size_t FHeadSize = 0;
     mutable std::mutex FLock;  // guards what follows
-    mutable int FDescriptor = -1;
+    mutable FileDescriptor FFile;  // open until read whole
     mutable RecycledBuffer FBuffer;
     mutable std::size_t FSize = 0;
     mutable bool FWhole = false;

@@ -42,7 +42,7 @@ void RemoveOriginal(const std::string& source, const struct stat& copied)
         throw FileOperationError(EAGAIN, "it was copied, but changed meanwhile, so the original is kept too");
     if (unlink(source.c_str()) != 0)
         ThrowSystemError(errno, "it was copied, but the original could not be removed");
-    SyncDirectory(ParentDirectoryOf(source));
+    SyncDirectoryAtEnd(ParentDirectoryOf(source));
 }
 
 // On a filesystem that ignores letter case, "a.jpg" and "A.JPG" name one entry.

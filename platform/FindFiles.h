@@ -23,6 +23,6 @@ struct TSearchRec {
 
 // Searches the directory part of Path for entries whose names match its last part ("*.jpg"), letter case
 // ignored, entries of every kind, in the order the directory gives them. 0 when a match was found.
-int FindFirst(const std::string& Path, int Attr, TSearchRec& F);
-int FindNext(TSearchRec& F);
+[[nodiscard]] int FindFirst(const std::string& Path, int Attr, TSearchRec& F);
+[[nodiscard]] int FindNext(TSearchRec& F);
 void FindClose(TSearchRec& F);

@@ -20,7 +20,7 @@
 
 // Moves the file at path to a free name NAME.picsift-XXXXXX beside it and sets keptPath to it.
 // 0 or an errno, and then keptPath is unchanged.
-int MoveToKeptName(const std::string& path, const std::string& name, std::string& keptPath);
+[[nodiscard]] int MoveToKeptName(const std::string& path, const std::string& name, std::string& keptPath);
 
 // Tidies folder: only entries of these two patterns that are regular files whose modification and
 // change times are both before cutoff; nothing else is ever touched. Failures leave things as they

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <set>
 #include <thread>
 #include <sys/stat.h>
@@ -177,6 +179,21 @@ std::string MessageFor(UINT operation, const FileOperationOutcome* outcome, cons
     return message + ": " + reason;
 }
 
+// Notes the failure on the name it happened to and tells it; returns its errno.
+int Failed(SHFILEOPSTRUCT& op, std::vector<FileOperationOutcome>& outcomes, std::size_t current, const FileOperationError& error)
+{
+    op.fAnyOperationsAborted = true;
+    FileOperationOutcome* failed = current < outcomes.size() ? &outcomes[current] : nullptr;
+    if (failed) {
+        NoteIdentities(*failed);
+        failed->result = FileOperationOutcome::Failed;
+        failed->reason = error.what();
+    }
+    if (!(op.fFlags & FOF_NOERRORUI))
+        ReportError(MessageFor(op.wFunc, failed, error.what()));
+    return error.Code() != 0 ? error.Code() : EIO;
+}
+
 }  // namespace
 
 int SHFileOperationA(SHFILEOPSTRUCT* op)
@@ -212,7 +229,7 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
                         Run(operation, outcomes[current]);
                         MarkDone(outcomes[current]);
                     }
-            } catch (const FileOperationError&) {
+            } catch (...) {
                 try {
                     MakeCopiesDurable(operation, outcomes);
                 } catch (const FileOperationError&) {
@@ -224,16 +241,12 @@ int SHFileOperationA(SHFILEOPSTRUCT* op)
         });
         return 0;
     } catch (const FileOperationError& error) {
-        op->fAnyOperationsAborted = true;
-        FileOperationOutcome* failed = current < outcomes.size() ? &outcomes[current] : nullptr;
-        if (failed) {
-            NoteIdentities(*failed);
-            failed->result = FileOperationOutcome::Failed;
-            failed->reason = error.what();
-        }
-        if (!(op->fFlags & FOF_NOERRORUI))
-            ReportError(MessageFor(op->wFunc, failed, error.what()));
-        return error.Code() != 0 ? error.Code() : EIO;
+        return Failed(*op, outcomes, current, error);
+    } catch (const std::bad_alloc&) {
+        return Failed(*op, outcomes, current, FileOperationError(ENOMEM, "there is not enough memory"));
+    } catch (const std::exception& error) {
+        // The callers know errno codes only: whatever else went wrong is an input/output error.
+        return Failed(*op, outcomes, current, FileOperationError(EIO, error.what()));
     }
 }
 

@@ -43,7 +43,7 @@ struct SHFILEOPSTRUCT {
 
 // Runs the operation on every name of pFrom in order; stops at the first failure.
 // Returns 0 when every name succeeded, otherwise the errno of the failure (never 0).
-int SHFileOperationA(SHFILEOPSTRUCT* op);
+[[nodiscard]] int SHFileOperationA(SHFILEOPSTRUCT* op);
 
 // What happened to one name of the last operation, so that callers can show the truth and an undo
 // can reverse it (see UndoRecord.h).
@@ -67,4 +67,4 @@ struct FileOperationOutcome {
 const std::vector<FileOperationOutcome>& LastFileOperationOutcomes();
 
 // Makes path the process's current directory; nonzero on success, 0 on failure.
-int SetCurrentDirectoryA(const char* path);
+[[nodiscard]] int SetCurrentDirectoryA(const char* path);

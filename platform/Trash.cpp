@@ -13,6 +13,7 @@
 
 #include "platform/AtomicRename.h"
 #include "platform/DirectorySync.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileOperationError.h"
 #include "platform/PathNames.h"
 
@@ -193,33 +194,19 @@ std::string CandidateName(const std::string& base, int n)
     return TruncatedName(base.substr(0, base.size() - extension.size()), room) + number + extension;
 }
 
-void WriteWhole(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw FileOperationError(n < 0 ? errno : EIO);
-        written += static_cast<std::size_t>(n);
-    }
-}
-
 // Writes the whole record durably; on any failure the record is gone again.
-void WriteTrashInfo(int fd, const std::string& infoPath, const std::string& content)
+void WriteTrashInfo(FileDescriptor record, const std::string& infoPath, const std::string& content)
 {
     try {
-        WriteWhole(fd, content);
-        if (fsync(fd) != 0)
+        WriteAll(record.Get(), content.data(), content.size(), 0);
+        if (fsync(record.Get()) != 0)
             throw FileOperationError(errno);
     } catch (const FileOperationError& error) {
-        close(fd);
+        (void)record.Close();
         unlink(infoPath.c_str());
         throw FileOperationError(error.Code(), "cannot write " + infoPath + ": " + error.what());
     }
-    if (close(fd) != 0) {
-        const int code = errno;
+    if (const int code = record.Close()) {
         unlink(infoPath.c_str());
         ThrowSystemError(code, "cannot write " + infoPath);
     }
@@ -274,17 +261,22 @@ TrashEntry MoveToTrash(const std::string& path, const std::string& originalPath)
         struct stat status {};
         if (lstat(entry.file.c_str(), &status) == 0)
             continue;  // an orphan without a record must not be overwritten either
-        const int fd = open(entry.info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
+        FileDescriptor record(open(entry.info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!record.IsOpen() && errno == EEXIST)
             continue;
-        if (fd < 0)
+        if (!record.IsOpen())
             ThrowSystemError(errno, "cannot create " + entry.info);
-        WriteTrashInfo(fd, entry.info, content);
-        SyncDirectory(infoDirectory);
+        WriteTrashInfo(std::move(record), entry.info, content);
+        // The record must be durable before the file moves: a file in the trash without one would be
+        // seen by no trash tool.
+        if (const int code = SyncDirectory(infoDirectory)) {
+            unlink(entry.info.c_str());
+            ThrowSystemError(code, "cannot write the record in " + infoDirectory + " to disk");
+        }
 
         const int code = RenameWithoutReplacing(current, entry.file);
         if (code == 0) {
-            SyncDirectory(filesDirectory);
+            SyncDirectoryAtEnd(filesDirectory);
             return entry;
         }
         unlink(entry.info.c_str());

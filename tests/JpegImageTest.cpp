@@ -193,8 +193,9 @@ TEST_F(JpegImage, ReadsTheRestOfALargeFileAsItIsWhenDrawn)
         c.after(path);
         QImage drawn;
         ASSERT_NO_THROW(drawn = DrawOnCanvas(image, dest)) << c.change;
-        if (c.shows)
+        if (c.shows) {
             EXPECT_EQ(drawn, *c.shows) << c.change;
+        }
     }
 }
 
