@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Control.h"
+#include "platform/ListEntries.h"
 #include "platform/TypeAhead.h"
 
 class TListBox;
@@ -37,7 +38,7 @@ public:
 
     TStrings& Items() { return FStrings; }
     const TStrings& Items() const { return FStrings; }
-    int ItemIndex() const { return FItemIndex; }
+    int ItemIndex() const { return FEntries.ItemIndex(); }
     void SetItemIndex(int index);  // scrolls the entry into view
     // Makes the entry under the pointer current without scrolling: a scroll would put another entry
     // under the pointer, and the next move would make that one current.
@@ -46,9 +47,9 @@ public:
     void SetSelected(int index, bool selected);
     // The number of selected entries; -1 in single-selection mode.
     int SelCount() const;
-    bool MultiSelect() const { return FMultiSelect; }
+    bool MultiSelect() const { return FEntries.MultiSelect(); }
     void SetMultiSelect(bool multiSelect);
-    bool Sorted() const { return FSorted; }
+    bool Sorted() const { return FEntries.Sorted(); }
     void SetSorted(bool sorted);
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int height);
@@ -65,34 +66,28 @@ public:
     void UserPress(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick);
     void UserRelease(int x, int y);
     void UserMove(TShiftState shift, int x, int y);
-    void UserKey(int qtKey, TShiftState shift);
+    // The keys that move the caret, as the view reads them; Space toggles the caret's entry.
+    enum class CaretKey { Up, Down, PageUp, PageDown, Home, End, Space };
+    void UserCaretKey(CaretKey key, TShiftState shift);
     // Letters typed into the list: the caret jumps to the first name that starts with them.
     void UserText(const std::string& text);
-    const std::string& ItemText(int index) const { return FItems[index]; }
+    const std::string& ItemText(int index) const { return FEntries.Item(index); }
 
 private:
-    friend class TStrings;
-    void CheckIndex(int index) const;
+    friend class TStrings;  // tells the view when the entries change
     void ShowItem(int index);
-    void SelectOnly(int index);
-    void SelectRange(int from, int to, bool keepOthers);
-    void SelectByPress(int index, TShiftState shift);
     void MoveCaretByKey(int target, TShiftState shift);
-    void SortItems();
     void Changed();
+    // Runs a change the user makes, repaints, and fires Click if what is selected changed.
+    template <class Change>
+    void UserSelects(Change change);
 
+    ListEntries FEntries;
     TStrings FStrings{*this};
     TypeAhead FTypeAhead;
-    std::vector<std::string> FItems;
-    std::vector<char> FSelected;  // used in multi-selection mode
-    int FItemIndex = -1;
-    int FAnchor = -1;
     // A press on a selected entry in multi-selection mode: its selection change waits for the release,
     // which a drag takes instead.
     int FPendingPress = -1;
     TShiftState FPendingPressShift;
-    bool FMultiSelect = false;
-    bool FSorted = false;
-    int FUpdateCount = 0;
     int FItemHeight = 16;
 };

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <optional>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -93,28 +94,36 @@ void ListBoxView::mouseMoveEvent(QMouseEvent* event)
     RunReportingErrors([&] { FOwner.UserMove(shift, p.x(), p.y()); });
 }
 
+namespace {
+std::optional<TListBox::CaretKey> CaretKeyOf(int qtKey)
+{
+    using Key = TListBox::CaretKey;
+    switch (qtKey) {
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_Space: return Key::Space;
+    default: return std::nullopt;
+    }
+}
+}  // namespace
+
 void ListBoxView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Space: {
-        TShiftState shift = ShiftStateOf(event->modifiers(), 0);
-        RunReportingErrors([&] { FOwner.UserKey(event->key(), shift); });
+    if (const std::optional<TListBox::CaretKey> key = CaretKeyOf(event->key())) {
+        const TShiftState shift = ShiftStateOf(event->modifiers(), 0);
+        RunReportingErrors([&] { FOwner.UserCaretKey(*key, shift); });
         return;
     }
-    default:
-        if (const QString text = event->text(); !text.isEmpty() && text.front().isPrint() &&
-                                               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            RunReportingErrors([&] { FOwner.UserText(text.toStdString()); });
-            return;
-        }
-        QAbstractScrollArea::keyPressEvent(event);
+    if (const QString text = event->text(); !text.isEmpty() && text.front().isPrint() &&
+                                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        RunReportingErrors([&] { FOwner.UserText(text.toStdString()); });
+        return;
     }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void ListBoxView::contextMenuEvent(QContextMenuEvent* event)

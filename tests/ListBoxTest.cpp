@@ -54,7 +54,7 @@ TEST_F(ListBox, SingleSelectionFollowsItemIndexAndClickComesOnlyFromTheUser)
     Press(4);
     EXPECT_EQ(list_->ItemIndex(), 4);
     EXPECT_EQ(clicks_, 1);
-    list_->UserKey(Qt::Key_Up, TShiftState());
+    list_->UserCaretKey(TListBox::CaretKey::Up, TShiftState());
     EXPECT_EQ(list_->ItemIndex(), 3);
     EXPECT_EQ(clicks_, 2);
     list_->SetItemIndex(9);  // no such entry: none is current

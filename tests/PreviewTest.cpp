@@ -73,7 +73,7 @@ TEST_F(Preview, WithAutoShowOffHoverMovesTheCurrentEntryButSelectionShows)
     EXPECT_EQ(left_.list->ItemIndex(), 1);
     EXPECT_EQ(Shown(left_.image), nullptr);
 
-    left_.list->UserKey(Qt::Key_Up, TShiftState());  // the user selects entry 0 with the keyboard
+    left_.list->UserCaretKey(TListBox::CaretKey::Up, TShiftState());  // the user selects entry 0 with the keyboard
     EXPECT_EQ(left_.list->ItemIndex(), 0);
     EXPECT_NE(Shown(left_.image), nullptr);
     EXPECT_EQ(left_.image->Height(), 138);
