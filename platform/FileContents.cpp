@@ -32,12 +32,12 @@ constexpr std::size_t kMaxFileBytes = std::size_t(256) << 20;
     throw EFOpenError("Cannot read file \"" + fileName + "\": it is shorter than when it was opened");
 }
 
-// Reads up to size bytes at the file's position; fewer only at its end.
-std::size_t ReadUpTo(int fd, unsigned char* data, std::size_t size, const std::string& fileName)
+// Reads up to size bytes from offset on; fewer only at the file's end.
+std::size_t ReadAt(int fd, unsigned char* data, std::size_t size, std::size_t offset, const std::string& fileName)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t count = ::read(fd, data + done, size - done);
+        const ssize_t count = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
         if (count == 0)
             break;
         if (count < 0) {
@@ -79,7 +79,7 @@ FileContents::FileContents(const std::string& fileName, std::size_t headBytes) :
     // One byte more than expected, so that the end shows without a second buffer.
     FBuffer = RecycledBuffer(static_cast<std::size_t>(status.st_size) + 1);
     const std::size_t wanted = std::min(headBytes, FBuffer.Capacity());
-    FSize = FHeadSize = ReadUpTo(fd, FBuffer.Data(), wanted, fileName);
+    FSize = FHeadSize = ReadAt(fd, FBuffer.Data(), wanted, 0, fileName);
     FWhole = FSize < wanted;
     if (!FWhole)
         FFile = std::move(file);
@@ -94,18 +94,8 @@ std::vector<unsigned char> FileContents::Range(ByteRange range) const
     if (!FFile.IsOpen())
         ThrowFileShrank(FFileName);
     std::vector<unsigned char> bytes(range.size);
-    std::size_t done = 0;
-    while (done < range.size) {
-        const ssize_t count = ::pread(FFile.Get(), bytes.data() + done, range.size - done, static_cast<off_t>(range.offset + done));
-        if (count == 0)
-            ThrowFileShrank(FFileName);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowFileError("Cannot read file", FFileName, errno);
-        }
-        done += static_cast<std::size_t>(count);
-    }
+    if (ReadAt(FFile.Get(), bytes.data(), range.size, range.offset, FFileName) < range.size)
+        ThrowFileShrank(FFileName);
     return bytes;
 }
 
@@ -137,14 +127,12 @@ void FileContents::ReadRest() const
             std::memcpy(larger.Data(), FBuffer.Data(), FSize);
             FBuffer = std::move(larger);
         }
-        const std::size_t count = ReadUpTo(FFile.Get(), FBuffer.Data() + FSize, FBuffer.Capacity() - FSize, FFileName);
+        const std::size_t count = ReadAt(FFile.Get(), FBuffer.Data() + FSize, FBuffer.Capacity() - FSize, FSize, FFileName);
         FSize += count;
         if (FSize < FBuffer.Capacity()) {  // the end
             // An edit in place between the head and the rest would join two versions.
             if (readAgain && ChangedSince(FFile.Get(), FIdentity)) {
                 readAgain = false;
-                if (::lseek(FFile.Get(), 0, SEEK_SET) != 0)
-                    ThrowFileError("Cannot read file", FFileName, errno);
                 FSize = 0;
                 continue;
             }
