@@ -141,16 +141,10 @@ void TidyLeftovers(const std::string& folder, const timespec& cutoff)
     }
 }
 
-void TidyLeftoversAround(const std::vector<FileOperationOutcome>& outcomes)
+void TidyLeftoversIn(const std::set<std::string>& folders)
 {
     static std::mutex mutex;
     static std::set<std::string> tidied;
-    std::set<std::string> folders;
-    for (const FileOperationOutcome& outcome : outcomes) {
-        folders.insert(ParentDirectoryOf(outcome.source));
-        if (!outcome.destination.empty())
-            folders.insert(ParentDirectoryOf(outcome.destination));
-    }
     for (const std::string& folder : folders) {
         {
             std::lock_guard lock(mutex);
@@ -159,4 +153,15 @@ void TidyLeftoversAround(const std::vector<FileOperationOutcome>& outcomes)
         }
         TidyLeftovers(folder, ProcessStart());
     }
+}
+
+void TidyLeftoversAround(const std::vector<FileOperationOutcome>& outcomes)
+{
+    std::set<std::string> folders;
+    for (const FileOperationOutcome& outcome : outcomes) {
+        folders.insert(ParentDirectoryOf(outcome.source));
+        if (!outcome.destination.empty())
+            folders.insert(ParentDirectoryOf(outcome.destination));
+    }
+    TidyLeftoversIn(folders);
 }

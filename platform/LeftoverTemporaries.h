@@ -1,12 +1,13 @@
 #pragma once
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ShellFileOperation.h"
 
-// What a file operation killed halfway (a crash, a closed session, a pulled card) leaves in a folder,
-// and how it is tidied the next time an operation works in that folder. Two names are ours:
+// What a file operation or an undo killed halfway (a crash, a closed session, a pulled card) leaves in a
+// folder, and how it is tidied the next time one works in that folder. Two names are ours:
 //
 //   .NAME.XXXXXX          a copy being written (XXXXXX: six letters or digits). Its source is still
 //                         in place until the copy has taken NAME, so a leftover one is removed.
@@ -27,6 +28,8 @@
 // are.
 void TidyLeftovers(const std::string& folder, const timespec& cutoff);
 
-// Tidies, once in the life of the process and with its start as the cutoff, the folders the
-// operation takes files from and puts them in.
+// Tidies, once in the life of the process and with its start as the cutoff, each of folders.
+void TidyLeftoversIn(const std::set<std::string>& folders);
+
+// The same for the folders the operation takes files from and puts them in.
 void TidyLeftoversAround(const std::vector<FileOperationOutcome>& outcomes);

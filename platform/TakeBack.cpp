@@ -7,6 +7,8 @@
 #include "platform/FileOperationError.h"
 #include "platform/FileSteps.h"
 #include "platform/KeepWindowsAlive.h"
+#include "platform/LeftoverTemporaries.h"
+#include "platform/PathNames.h"
 #include "platform/PlaceAtDestination.h"
 #include "platform/Trash.h"
 
@@ -84,6 +86,20 @@ void TakeBackOne(const FileTransfer& transfer, UndoRecord& done)
     }
 }
 
+// The folders outside the trashes that taking back record takes files from and puts them in: an undo
+// killed there may have left its temporaries.
+std::set<std::string> FoldersItWorksIn(const UndoRecord& record)
+{
+    std::set<std::string> folders;
+    for (const FileTransfer& transfer : record.transfers) {
+        if (transfer.kind == FileTransfer::Moved || transfer.kind == FileTransfer::Trashed)
+            folders.insert(ParentDirectoryOf(transfer.from));
+        if (transfer.kind != FileTransfer::Trashed)
+            folders.insert(ParentDirectoryOf(transfer.to));
+    }
+    return folders;
+}
+
 }  // namespace
 
 UndoRecord TakeBack(const UndoRecord& record, const std::string& what)
@@ -92,6 +108,7 @@ UndoRecord TakeBack(const UndoRecord& record, const std::string& what)
     std::vector<std::string> leftAsTheyAre;
     std::set<std::string> stillTaken;  // places that a file left as it is still holds
     RunKeepingWindowsAlive([&] {
+        TidyLeftoversIn(FoldersItWorksIn(record));
         for (auto transfer = record.transfers.rbegin(); transfer != record.transfers.rend(); ++transfer) {
             const std::string returnsTo = PlaceItReturnsTo(*transfer);
             std::string why = WhyNotTheSame(transfer->to, transfer->identity, transfer->kind == FileTransfer::Trashed);
