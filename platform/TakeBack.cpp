@@ -125,7 +125,10 @@ UndoRecord TakeBack(const UndoRecord& record, const std::string& what)
                 // A trashed file is known by the place it was taken from.
                 const std::string& name = transfer->kind == FileTransfer::Trashed ? transfer->from : transfer->to;
                 leftAsTheyAre.push_back("\"" + name + "\": " + why);
-                stillTaken.insert(transfer->to);
+                // A place emptied since (an undo killed halfway sent the file there to the trash) has
+                // nothing to push aside.
+                if (IdentityOfFile(transfer->to))
+                    stillTaken.insert(transfer->to);
             }
         }
     });

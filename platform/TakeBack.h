@@ -10,9 +10,10 @@
 // (LeftoverTemporaries.h): an undo killed halfway leaves the same temporaries.
 //
 // A file is taken back only while it is what the operation left: the same device, inode, size and
-// modification time. One that changed or went since stays as it is, and so does the file it had
-// replaced, which would otherwise push it aside; the rest is still taken back. Every file left so is
-// named, with why, in one report: "Cannot " + what ("undo", "redo") + " \"FILE\": why".
+// modification time. One that changed or went since stays as it is; while its place holds it, or
+// another file, so does the file it had replaced, which would otherwise push that aside; the rest is
+// still taken back. Every file left so is named, with why, in one report: "Cannot " + what ("undo",
+// "redo") + " \"FILE\": why".
 //
 // Returns the record of what it did: taking that back does it again.
 UndoRecord TakeBack(const UndoRecord& record, const std::string& what);

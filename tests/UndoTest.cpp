@@ -233,6 +233,24 @@ const UndoCase kOnDisk[] = {
          EXPECT_FALSE(f.IsIn("Inbox/p1.jpg"));
          EXPECT_EQ(f.Content(kTrash + "/p1.jpg"), f.before.at("Keep/p1.jpg"));
      }},
+    {"CopyThatReplacedAPhotoMovedAwaySince",  // the place is free again: the replaced photo comes back
+     [](UndoMatrix& f) {
+         f.Folder("Inbox", {"p1.jpg", "p2.jpg"});
+         f.Folder("Keep", {"p1.jpg"});
+         f.Show(f.S, "Inbox");
+         f.Show(f.T, "Keep");
+     },
+     [](UndoMatrix& f) { f.Drop(taCopy, {"p1.jpg", "p2.jpg"}); },
+     [](UndoMatrix& f) {
+         std::filesystem::create_directories(f.Path("Elsewhere"));
+         std::filesystem::rename(f.Path("Keep/p1.jpg"), f.Path("Elsewhere/p1.jpg"));
+     },
+     "Keep/p1.jpg\": it is no longer there",
+     [](UndoMatrix& f) {
+         EXPECT_EQ(f.Content("Keep/p1.jpg"), f.before.at("Keep/p1.jpg"));
+         EXPECT_EQ(f.Content("Elsewhere/p1.jpg"), f.before.at("Inbox/p1.jpg"));
+         EXPECT_EQ(f.Entries(f.Path(kTrash)), FaultMatrix::NameList{"p2.jpg"});
+     }},
     {"DeleteOfWhichTrashCliRestoredOne",
      [](UndoMatrix& f) {
          f.Folder("Inbox", {"p1.jpg", "p2.jpg", "p3.jpg"});
