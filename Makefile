@@ -50,9 +50,9 @@ sanitized-test: deps
 	$(SANITIZER_ENV) cmake --build $(SANITIZED_BUILD) -j $(JOBS) --target picsift-tests picsift-qpa-tests
 	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 300 -E '^(e2e|install|crash)\.'
 
-# Every operation killed before each call that changes a file, with three photos; then the large
-# ones (200 photos onto a card and back, a rename chain, 100 deleted) killed at random times.
-# `make test` runs a bounded part of it. Needs root for the card image.
+# Every operation and undo killed before each call that changes a file, with three photos; then the
+# large ones (200 photos onto a card and back, a rename chain, 100 deleted, and the undo of each kind)
+# killed at random times. `make test` runs a bounded part of it. Needs root for the card image.
 CRASH_RANDOM ?= 10
 CRASH_TEST = $(BUILD)/picsift-crash-test --driver $(BUILD)/picsift-crash-driver --shim $(BUILD)/libpicsift-kill-at-call.so
 crash-test: configure
@@ -60,6 +60,9 @@ crash-test: configure
 	$(CRASH_TEST) --photos 3 --every 1
 	$(CRASH_TEST) --photos 200 --every 0 --random $(CRASH_RANDOM) move-onto-card move-off-card rename-chain-on-card
 	$(CRASH_TEST) --photos 100 --every 0 --random $(CRASH_RANDOM) delete delete-on-card
+	$(CRASH_TEST) --photos 200 --every 0 --random $(CRASH_RANDOM) undo-move-onto-card undo-copy-onto-card-replacing \
+	  undo-rename-chain-on-card
+	$(CRASH_TEST) --photos 100 --every 0 --random $(CRASH_RANDOM) undo-delete
 
 bench: build
 	$(BUILD)/picsift-bench

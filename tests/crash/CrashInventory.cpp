@@ -93,6 +93,16 @@ Inventory TakeInventory(const std::vector<std::string>& roots)
     return inventory;
 }
 
+std::map<std::string, std::string> FilesOutsideTrashes(const Inventory& inventory)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& [checksum, paths] : inventory.found)
+        for (const std::string& path : paths)
+            if (!IsInTrash(path))
+                files[path] = checksum;
+    return files;
+}
+
 std::vector<std::string> Lost(const Inventory& before, const Inventory& after)
 {
     std::vector<std::string> lost;

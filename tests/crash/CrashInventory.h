@@ -16,6 +16,9 @@ struct Inventory {
 
 Inventory TakeInventory(const std::vector<std::string>& roots);
 
+// Each file outside the trashes that counts, with its checksum: the folders as a user sees them.
+std::map<std::string, std::string> FilesOutsideTrashes(const Inventory& inventory);
+
 // The checksums of before that after has nowhere, each with where it was.
 std::vector<std::string> Lost(const Inventory& before, const Inventory& after);
 

@@ -1,9 +1,13 @@
 #include "tests/crash/CrashScenarios.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sys/stat.h>
 
 #include "tests/support/JpegFixtures.h"
 
@@ -33,20 +37,9 @@ void CameraFolder(const std::string& folder, int photos, int first = 1)
     }
 }
 
-}  // namespace
-
-void WritePhoto(const std::string& path, int n)
+std::vector<CrashScenario> Operations()
 {
-    static std::map<int, std::vector<unsigned char>> made;
-    auto& jpeg = made[n];
-    if (jpeg.empty())
-        jpeg = MakeJpeg({.width = 48, .height = 32, .quality = 90, .solid = 0x204060u + 0x030507u * static_cast<unsigned>(n)});
-    WriteBytes(path, jpeg);
-}
-
-const std::vector<CrashScenario>& CrashScenarios()
-{
-    static const std::vector<CrashScenario> scenarios = {
+    return {
         {"move-onto-card", "move photos and their sidecars from the disk onto the card",
          [](const CrashPlaces& at, int photos) {
              CameraFolder(at.disk + "/Photos", photos);
@@ -100,5 +93,66 @@ const std::vector<CrashScenario>& CrashScenarios()
                                              "IMG_0002.JPG", "IMG_0002.JPG", "Best/Sunset.jpg"};
          }},
     };
+}
+
+// A camera writes each shot at a second of its own. On a card an undo knows a file by its size and
+// time only: photos of one size written within a second would be one file to it.
+void StampAsShot(const CrashPlaces& at)
+{
+    std::vector<fs::path> files;
+    for (const std::string& root : {at.disk, at.card, at.drive})
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    time_t shot = 1717243200;  // 2024-06-01 12:00:00 UTC
+    for (const fs::path& file : files) {
+        const timespec times[2] = {{shot, 0}, {shot, 0}};
+        utimensat(AT_FDCWD, file.c_str(), times, 0);
+        ++shot;
+    }
+}
+
+// The undo of operation: the operation is done first, its records kept, and taking them back is killed.
+CrashScenario UndoOf(const CrashScenario& operation)
+{
+    return {"undo-" + operation.name, "undo: " + operation.what,
+            [arrange = operation.arrange](const CrashPlaces& at, int photos) {
+                arrange(at, photos);
+                StampAsShot(at);
+            },
+            [](const CrashPlaces& at) { return std::vector<std::string>{"take-back", at.undoRecord}; },
+            [arguments = operation.arguments](const CrashPlaces& at) {
+                std::vector<std::string> words{"--record", at.undoRecord};
+                for (std::string& word : arguments(at))
+                    words.push_back(std::move(word));
+                return words;
+            }};
+}
+
+}  // namespace
+
+const std::vector<CrashScenario>& CrashScenarios()
+{
+    static const std::vector<CrashScenario> scenarios = [] {
+        std::vector<CrashScenario> all = Operations();
+        // Files back across filesystems, out of a trash, replaced ones back in place, and renamed back,
+        // letter case included.
+        const std::set<std::string> undone{"move-onto-card", "delete", "copy-onto-card-replacing", "rename-chain",
+                                           "rename-chain-on-card"};
+        for (const CrashScenario& operation : Operations())
+            if (undone.count(operation.name))
+                all.push_back(UndoOf(operation));
+        return all;
+    }();
     return scenarios;
+}
+
+void WritePhoto(const std::string& path, int n)
+{
+    static std::map<int, std::vector<unsigned char>> made;
+    auto& jpeg = made[n];
+    if (jpeg.empty())
+        jpeg = MakeJpeg({.width = 48, .height = 32, .quality = 90, .solid = 0x204060u + 0x030507u * static_cast<unsigned>(n)});
+    WriteBytes(path, jpeg);
 }

@@ -9,16 +9,22 @@ struct CrashPlaces {
     std::string disk;
     std::string card;
     std::string drive;
-    std::string dataHome;  // XDG_DATA_HOME: the home trash is dataHome/Trash
+    std::string dataHome;    // XDG_DATA_HOME: the home trash is dataHome/Trash
+    std::string undoRecord;  // the file the driver keeps undo records in, outside the roots
     std::vector<std::string> Roots() const { return {disk, card, drive, dataHome}; }
 };
 
-// One operation to kill: how to lay out its files for photos photos, and the driver's arguments.
+using DriverArguments = std::function<std::vector<std::string>(const CrashPlaces&)>;
+
+// One operation to kill: how to lay out its files for photos photos, what the driver does first
+// without being counted or killed (if anything: the operation an undo takes back), and the driver's
+// arguments for the run that is killed and then run again.
 struct CrashScenario {
     std::string name;
     std::string what;
     std::function<void(const CrashPlaces&, int photos)> arrange;
-    std::function<std::vector<std::string>(const CrashPlaces&)> arguments;
+    DriverArguments arguments;
+    DriverArguments prepare = {};
 };
 
 const std::vector<CrashScenario>& CrashScenarios();

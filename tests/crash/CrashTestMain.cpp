@@ -1,7 +1,8 @@
-// Kills file operations at every point where they change a file, and at random times, and checks
-// that every file is still there, byte-exact, where a user finds it (a visible name, or a trash
-// with its record); that trash-cli and GIO still list every trash; and that running the same operation
-// again completes or says clearly why not.
+// Kills file operations and their undo at every point where they change a file, and at random times,
+// and checks that every file is still there, byte-exact, where a user finds it (a visible name, or a
+// trash with its record); that trash-cli and GIO still list every trash; and that running the same
+// operation again completes or says clearly why not. An undo, uninterrupted or killed and run again,
+// must also leave the folders as they were before the operation it takes back.
 //
 //   picsift-crash-test --driver DRIVER --shim LIBRARY [--photos N] [--every S] [--random R]
 //                      [--seed X] [SCENARIO...]
@@ -56,7 +57,7 @@ public:
     void Sweep(const CrashScenario& scenario, std::mt19937& random)
     {
         const std::string countFile = at_.dataHome + ".count";
-        Arrange(scenario);
+        const Inventory arranged = Arrange(scenario);
         const Inventory before = TakeInventory(at_.Roots());
         const auto start = std::chrono::steady_clock::now();
         const ChildResult whole = Driver(scenario, {"PICSIFT_CALL_COUNT=" + countFile}, true);
@@ -67,30 +68,33 @@ public:
         scenario_ = scenario.name + " (uninterrupted)";
         if (whole.exitCode != 0)
             Problem("the operation itself fails: " + whole.errors);
-        Check(before, TakeInventory(at_.Roots()));
+        const Inventory after = TakeInventory(at_.Roots());
+        Check(before, after);
+        if (scenario.prepare)
+            CheckAsBeforeTheOperation(arranged, after);
 
         Tally& tally = tallies_[scenario.name];
         for (long n = 1; options_.every > 0 && n <= points; n += options_.every) {
             scenario_ = scenario.name + " killed before call " + std::to_string(n) + "/" + std::to_string(points);
-            Arrange(scenario);
+            const Inventory arranged = Arrange(scenario);
             const Inventory start = TakeInventory(at_.Roots());
             const ChildResult killed = Driver(scenario, {"PICSIFT_KILL_AT=" + std::to_string(n)}, true);
             if (!killed.killed)
                 Problem("was not killed: the count of calls varies from run to run");
-            Judge(scenario, start, tally);
+            Judge(scenario, arranged, start, tally);
             ++tally.killPoints;
         }
         std::uniform_int_distribution<long> at(0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count());
         for (int k = 0; k < options_.random; ++k) {
             const std::chrono::microseconds delay(at(random));
             scenario_ = scenario.name + " killed after " + std::to_string(delay.count()) + " us";
-            Arrange(scenario);
+            const Inventory arranged = Arrange(scenario);
             const Inventory start = TakeInventory(at_.Roots());
             if (Driver(scenario, {}, false, delay).killed)
                 ++tally.randomKills;
-            Judge(scenario, start, tally);
+            Judge(scenario, arranged, start, tally);
         }
-        std::printf("%-26s %3d photos: %5d kill points, %3d random kills (%d ended first), %d lost something, "
+        std::printf("%-30s %3d photos: %5d kill points, %3d random kills (%d ended first), %d lost something, "
                     "%d other trouble\n",
                     scenario.name.c_str(), options_.photos, tally.killPoints, tally.randomKills,
                     options_.random - tally.randomKills, tally.withLoss, tally.withTrouble);
@@ -112,7 +116,8 @@ public:
     int Problems() const { return allProblems_; }
 
 private:
-    void Arrange(const CrashScenario& scenario)
+    // Lays out the scenario's files and returns their inventory; then does what it prepares.
+    Inventory Arrange(const CrashScenario& scenario)
     {
         std::error_code error;
         fs::remove_all(at_.disk, error);
@@ -128,6 +133,14 @@ private:
                 Problem("cannot empty " + volume->MountPoint() + " for the next run");
         }
         scenario.arrange(at_, options_.photos);
+        Inventory arranged = TakeInventory(at_.Roots());
+        if (scenario.prepare) {
+            fs::remove(at_.undoRecord, error);
+            const ChildResult prepared = Driver(scenario.prepare(at_), {}, false);
+            if (prepared.exitCode != 0)
+                Problem("what it takes back fails: " + prepared.errors);
+        }
+        return arranged;
     }
 
     static bool IsEmpty(const LoopFileSystem& volume)
@@ -142,8 +155,14 @@ private:
     ChildResult Driver(const CrashScenario& scenario, std::vector<std::string> environment, bool preload,
                        std::optional<std::chrono::microseconds> killAfter = std::nullopt)
     {
+        return Driver(scenario.arguments(at_), std::move(environment), preload, killAfter);
+    }
+
+    ChildResult Driver(const std::vector<std::string>& arguments, std::vector<std::string> environment, bool preload,
+                       std::optional<std::chrono::microseconds> killAfter = std::nullopt)
+    {
         std::vector<std::string> command{options_.driver};
-        for (const std::string& word : scenario.arguments(at_))
+        for (const std::string& word : arguments)
             command.push_back(word);
         environment.push_back("XDG_DATA_HOME=" + at_.dataHome);
         if (preload)
@@ -152,8 +171,9 @@ private:
     }
 
     // After a kill: everything is found, the trashes list, and the same operation run again
-    // completes or says why not, losing nothing either.
-    void Judge(const CrashScenario& scenario, const Inventory& start, Tally& tally)
+    // completes or says why not, losing nothing either. An undo run again (a second TakeBack of the
+    // same records) names what the killed one took back and takes back the rest.
+    void Judge(const CrashScenario& scenario, const Inventory& arranged, const Inventory& start, Tally& tally)
     {
         problems_ = 0;
         lost_ = false;
@@ -164,6 +184,8 @@ private:
                     + std::to_string(again.signal) + ": " + again.errors);
         const Inventory after = TakeInventory(at_.Roots());
         Check(start, after, "after running it again, ");
+        if (scenario.prepare)
+            CheckAsBeforeTheOperation(arranged, after, "after running it again, ");
         // A run that found nothing to do (the last photo had gone, its sidecar not) writes nowhere.
         if (again.exitCode == 0)
             for (const std::string& path : LeftoversIn(after))
@@ -204,6 +226,20 @@ private:
         if (after.danglingRecords.size() > 1)
             Problem(when + std::to_string(after.danglingRecords.size()) + " trash records point at nothing, "
                     + "the first " + after.danglingRecords.front());
+    }
+
+    // An undo leaves the folders as they were before the operation it takes back: the same files under
+    // the same names, whatever the trashes hold.
+    void CheckAsBeforeTheOperation(const Inventory& arranged, const Inventory& now, const std::string& when = "")
+    {
+        const auto before = FilesOutsideTrashes(arranged);
+        const auto after = FilesOutsideTrashes(now);
+        for (const auto& [path, checksum] : before)
+            if (auto found = after.find(path); found == after.end() || found->second != checksum)
+                Problem(when + "the undo did not put back " + path);
+        for (const auto& [path, checksum] : after)
+            if (!before.count(path))
+                Problem(when + "the undo left " + path);
     }
 
     void Problem(const std::string& what)
@@ -273,7 +309,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const CrashPlaces places{std::string(scratch) + "/disk", card.MountPoint(), drive.MountPoint(),
-                             std::string(scratch) + "/data"};
+                             std::string(scratch) + "/data", std::string(scratch) + "/undo-record"};
     CrashRun run(options, places, card, drive);
     std::mt19937 random(options.seed);
     for (const CrashScenario& scenario : CrashScenarios())

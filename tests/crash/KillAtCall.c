@@ -4,6 +4,8 @@
 // file PICSIFT_CALL_COUNT names when the program exits, so that a runner knows the kill points.
 // Writes and closes count only on regular files: the event loop's pipes and the terminal change no
 // file, and their number varies from run to run.
+// It counts a whole run: work that must be neither counted nor killed (the operation that an undo
+// then takes back) is done beforehand by a run of its own, without this library (see CrashDriver.cpp).
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
