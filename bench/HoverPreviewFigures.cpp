@@ -14,6 +14,7 @@
 
 #include <QWidget>
 #include "tests/support/JpegFixtures.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void HoverPreviewFigures(const BenchInputs& inputs, TForm1& window)
                 "<= 16 ms, aim 5 ms");
 
     // The preview is decoded at the scale that covers the box: 1/8 of 1620 x 1080 is 203 x 135.
-    const QSize box = image.Widget()->size();
+    const QSize box = image.Widget(PlatformOnly())->size();
     const bool covers = (1620 + 7) / 8 >= box.width() && (1080 + 7) / 8 >= box.height();
     bool previewShown = true;
     const Comparison previewPixels = Compare(

@@ -19,6 +19,7 @@
 #include "platform/DecodedBitmaps.h"
 #include "platform/Image.h"
 #include "tests/support/JpegFixtures.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ Scan ScanDown(TDDListBox& list, TImage& image)
     auto paintedSharp = [&] {
         if (!arrived || image.SharpPictureOwed() || !loop.isRunning())
             return;
-        image.Widget()->repaint();
+        image.Widget(PlatformOnly())->repaint();
         scan.arrivalToSharpMs = (clock.nsecsElapsed() - arrival) / 1e6;
         loop.quit();
     };

@@ -15,6 +15,7 @@
 #include "app/Picsifter.h"
 #include "bench/Measure.h"
 #include "filelist/DDListBox.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void ListingFigure(const BenchInputs& inputs, TForm1& window)
         7,
         [&] {
             list.LoadDirectory(folder);
-            list.Widget()->repaint();
+            list.Widget(PlatformOnly())->repaint();
         },
         [&] { floorCount = ReaddirMatchSort(folder).size(); }, [&] { list.LoadDirectory(empty); });
     list.LoadDirectory(folder);

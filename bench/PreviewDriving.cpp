@@ -7,11 +7,12 @@
 
 #include "filelist/DDListBox.h"
 #include "platform/Image.h"
+#include "platform/detail/PlatformOnly.h"
 
 void HoverAndPaint(TDDListBox& list, TImage& image, int index)
 {
     list.ShowPicture(index);
-    image.Widget()->repaint();
+    image.Widget(PlatformOnly())->repaint();
 }
 
 void UntilSharp(TImage& image)

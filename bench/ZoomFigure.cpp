@@ -10,6 +10,7 @@
 #include "filelist/DDListBox.h"
 #include "platform/Image.h"
 #include "windows/ZoomInFm.h"
+#include "platform/detail/PlatformOnly.h"
 
 // The zoom of an entry the preview shows, to its first paint at natural size in the zoom window,
 // against a full decode into a buffer kept from the last one.
@@ -25,7 +26,7 @@ void ZoomFigure(const BenchInputs& inputs, TForm1& window)
         7,
         [&] {
             list.ZoomIn(nullptr);
-            ZoomInFm->Widget()->repaint();
+            ZoomInFm->Widget(PlatformOnly())->repaint();
         },
         [&] { DecodeWithLibjpeg(inputs.baseline, 8, pixels); },
         [&] {

@@ -6,6 +6,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Form.h"
+#include "platform/detail/PlatformOnly.h"
 
 TApplication* Application = nullptr;
 
@@ -68,7 +69,7 @@ void TApplication::SetTitle(const std::string& title)
 void TApplication::Run()
 {
     if (FMainForm) {
-        FMainForm->Widget()->setAttribute(Qt::WA_QuitOnClose, true);
+        FMainForm->Widget(PlatformOnly())->setAttribute(Qt::WA_QuitOnClose, true);
         FMainForm->Show();
     }
     QApplication::exec();

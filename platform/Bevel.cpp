@@ -5,6 +5,7 @@
 #include <qdrawutil.h>
 
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 class BevelView : public QWidget {
@@ -32,7 +33,7 @@ protected:
 
 TBevel::TBevel(TComponent* AOwner) : TControl(AOwner, new BevelView)
 {
-    static_cast<BevelView*>(Widget())->Owner = this;
+    static_cast<BevelView*>(Widget(PlatformOnly()))->Owner = this;
 }
 
 void TBevel::SetShape(TBevelShape shape)

@@ -5,11 +5,12 @@
 #include "platform/ErrorReport.h"
 #include "platform/Form.h"
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 QPushButton& PushButtonOf(const TButton& button)
 {
-    return *static_cast<QPushButton*>(button.Widget());
+    return *static_cast<QPushButton*>(button.Widget(PlatformOnly()));
 }
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -11,6 +12,8 @@
 #include "platform/FontFaces.h"
 #include "platform/Layout.h"
 #include "platform/Menus.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/detail/ShiftStateOf.h"
 
 namespace {
 const char* const kControlProperty = "TControl";
@@ -23,7 +26,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != FControl.Widget())
+        if (watched != FControl.Widget(PlatformOnly()))
             return false;
         bool consumed = false;
         RunReportingErrors([&] { consumed = FControl.WidgetEvent(event); });
@@ -50,11 +53,11 @@ private:
     QWidget& FWidget;
 };
 
-TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(widget)
+TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(std::make_unique<QPointer<QWidget>>(widget))
 {
-    FWidget->setProperty(kControlProperty, QVariant::fromValue<void*>(this));
+    (*FWidget)->setProperty(kControlProperty, QVariant::fromValue<void*>(this));
     FEventFilter = new EventFilter(*this);
-    FWidget->installEventFilter(FEventFilter);
+    (*FWidget)->installEventFilter(FEventFilter);
 }
 
 TControl::~TControl()
@@ -66,10 +69,10 @@ TControl::~TControl()
     }
     CancelDragOf(this);
     delete FAlignFilter;
-    if (FWidget) {
-        FWidget->removeEventFilter(FEventFilter);
-        FWidget->setProperty(kControlProperty, QVariant());
-        delete FWidget.data();
+    if (*FWidget) {
+        (*FWidget)->removeEventFilter(FEventFilter);
+        (*FWidget)->setProperty(kControlProperty, QVariant());
+        delete FWidget->data();
     }
     delete FEventFilter;
 }
@@ -83,7 +86,12 @@ TWinControl::~TWinControl()
         child->FParent = nullptr;
 }
 
-TControl* TControl::FromWidget(QWidget* widget)
+QWidget* TControl::Widget(PlatformOnly) const
+{
+    return *FWidget;
+}
+
+TControl* TControl::FromWidget(QWidget* widget, PlatformOnly)
 {
     for (; widget; widget = widget->parentWidget()) {
         QVariant v = widget->property(kControlProperty);
@@ -102,41 +110,41 @@ void TControl::SetParent(TWinControl* parent)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     FParent = parent;
-    bool hidden = FWidget->isHidden() && FWidget->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    FWidget->setParent(parent ? parent->Widget() : nullptr);
+    bool hidden = (*FWidget)->isHidden() && (*FWidget)->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    (*FWidget)->setParent(parent ? parent->Widget(PlatformOnly()) : nullptr);
     if (parent) {
         parent->FControls.push_back(this);
-        FWidget->setVisible(!hidden);
+        (*FWidget)->setVisible(!hidden);
     }
 }
 
-int TControl::Left() const { return FWidget->isWindow() ? FWidget->frameGeometry().x() : FWidget->x(); }
-int TControl::Top() const { return FWidget->isWindow() ? FWidget->frameGeometry().y() : FWidget->y(); }
-int TControl::Width() const { return FWidget->width(); }
-int TControl::Height() const { return FWidget->height(); }
-void TControl::SetLeft(int value) { FWidget->move(value, Top()); }
-void TControl::SetTop(int value) { FWidget->move(Left(), value); }
-void TControl::SetWidth(int value) { FWidget->resize(std::max(0, value), Height()); }
-void TControl::SetHeight(int value) { FWidget->resize(Width(), std::max(0, value)); }
+int TControl::Left() const { return (*FWidget)->isWindow() ? (*FWidget)->frameGeometry().x() : (*FWidget)->x(); }
+int TControl::Top() const { return (*FWidget)->isWindow() ? (*FWidget)->frameGeometry().y() : (*FWidget)->y(); }
+int TControl::Width() const { return (*FWidget)->width(); }
+int TControl::Height() const { return (*FWidget)->height(); }
+void TControl::SetLeft(int value) { (*FWidget)->move(value, Top()); }
+void TControl::SetTop(int value) { (*FWidget)->move(Left(), value); }
+void TControl::SetWidth(int value) { (*FWidget)->resize(std::max(0, value), Height()); }
+void TControl::SetHeight(int value) { (*FWidget)->resize(Width(), std::max(0, value)); }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    FWidget->move(left, top);
-    FWidget->resize(std::max(0, width), std::max(0, height));
+    (*FWidget)->move(left, top);
+    (*FWidget)->resize(std::max(0, width), std::max(0, height));
 }
 
-bool TControl::Visible() const { return FWidget->isVisible() || !FWidget->isHidden(); }
-void TControl::SetVisible(bool visible) { FWidget->setVisible(visible); }
-void TControl::Invalidate() { FWidget->update(); }
+bool TControl::Visible() const { return (*FWidget)->isVisible() || !(*FWidget)->isHidden(); }
+void TControl::SetVisible(bool visible) { (*FWidget)->setVisible(visible); }
+void TControl::Invalidate() { (*FWidget)->update(); }
 
 void TControl::SetAlign(TAlign align)
 {
     delete FAlignFilter;
     FAlignFilter = nullptr;
-    if (align == alClient && FWidget->parentWidget()) {
-        FAlignFilter = new AlignFilter(*FWidget);
-        FWidget->parentWidget()->installEventFilter(FAlignFilter);
-        FWidget->setGeometry(FWidget->parentWidget()->rect());
+    if (align == alClient && (*FWidget)->parentWidget()) {
+        FAlignFilter = new AlignFilter(**FWidget);
+        (*FWidget)->parentWidget()->installEventFilter(FAlignFilter);
+        (*FWidget)->setGeometry((*FWidget)->parentWidget()->rect());
     }
 }
 
@@ -144,7 +152,7 @@ void TControl::SetPopupMenu(TPopupMenu* menu)
 {
     FPopupMenu = menu;
     if (menu)
-        menu->AttachShortCutsTo(FWidget);
+        menu->AttachShortCutsTo(*FWidget, PlatformOnly());
 }
 
 void TControl::BeginDrag(bool Immediate)
@@ -224,16 +232,16 @@ bool TControl::SetProperty(const std::string& name, const LayoutValue& value, La
         SetAlign(value.Text() == "alClient" ? alClient : alNone);
     else if (name == "Font.Height") {
         // Layout fonts are given by pixel height.
-        QFont font = FWidget->font();
+        QFont font = (*FWidget)->font();
         font.setPixelSize(std::abs(value.Int()));
-        FWidget->setFont(font);
+        (*FWidget)->setFont(font);
     } else if (name == "Font.Name") {
         // The face the layout was drawn with, or one as wide, so that its lines break where they were drawn
         // to; the desktop's sans-serif where neither is installed.
-        QFont font = FWidget->font();
+        QFont font = (*FWidget)->font();
         font.setFamilies({QString::fromStdString(value.Text()), QString::fromStdString(FaceAsWideAs(value.Text())),
                           QApplication::font().family()});
-        FWidget->setFont(font);
+        (*FWidget)->setFont(font);
     } else if (name == "Font.Charset" || name == "Font.Color" || name == "Font.Style" ||
                name == "ParentFont" || name == "TabOrder") {
         // The desktop's charset and colour apply; focus follows creation order, which the layouts keep

@@ -1,12 +1,15 @@
 #pragma once
-#include <QPointer>
-#include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 
+class PlatformOnly;
 class QEvent;
+class QWidget;
+template <typename T>
+class QPointer;
 class TWinControl;
 class TPopupMenu;
 
@@ -85,11 +88,9 @@ public:
 
     bool SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context) override;
 
-    // Platform side: the widget behind the control, and the control behind a widget.
-    QWidget* Widget() const { return FWidget; }
-    static TControl* FromWidget(QWidget* widget);
-    // Events of the widget before the widget handles them; true when consumed.
-    virtual bool WidgetEvent(QEvent* event);
+    // The widget behind the control, and the control behind a widget.
+    QWidget* Widget(PlatformOnly) const;
+    static TControl* FromWidget(QWidget* widget, PlatformOnly);
 
     // Mouse notifications; the default ones fire the matching On... event.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -98,12 +99,14 @@ public:
     virtual void DblClick();
 
 protected:
+    // Events of the widget before the widget handles them; true when consumed.
+    virtual bool WidgetEvent(QEvent* event);
     // The text of the control's caption in a layout; controls without one refuse it.
     virtual bool SetCaption(const std::string& caption);
 
 private:
     friend class TWinControl;
-    QPointer<QWidget> FWidget;  // a parent widget going first takes it along
+    std::unique_ptr<QPointer<QWidget>> FWidget;  // a parent widget going first takes it along
     TWinControl* FParent = nullptr;
     TPopupMenu* FPopupMenu = nullptr;
     TDragCursor FDragCursor = crDrag;
@@ -126,6 +129,3 @@ private:
     friend class TControl;
     std::vector<TControl*> FControls;
 };
-
-// The keys and buttons held now, as a shift state.
-TShiftState ShiftStateOf(unsigned qtModifiers, unsigned qtButtons);

@@ -14,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Layout.h"
 #include "platform/NaturalOrder.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ public:
 
 QListWidget& ViewOf(const TDirectoryListBox& list)
 {
-    return *static_cast<QListWidget*>(list.Widget());
+    return *static_cast<QListWidget*>(list.Widget(PlatformOnly()));
 }
 
 std::string CurrentDirectory()

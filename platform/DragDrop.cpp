@@ -8,6 +8,7 @@
 
 #include "platform/Control.h"
 #include "platform/ErrorReport.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ private:
     TControl* ControlAt(QPoint global) const
     {
         QWidget* widget = QApplication::widgetAt(global);
-        return widget ? TControl::FromWidget(widget) : nullptr;
+        return widget ? TControl::FromWidget(widget, PlatformOnly()) : nullptr;
     }
 
     void MoveTo(QPoint global)
@@ -113,7 +114,7 @@ private:
 
     void AskTarget(QPoint global, TDragState state)
     {
-        QPoint local = FTarget->Widget()->mapFromGlobal(global);
+        QPoint local = FTarget->Widget(PlatformOnly())->mapFromGlobal(global);
         bool accept = false;
         RunReportingErrors([&] { FTarget->DragOver(FSource, local.x(), local.y(), state, accept); });
         FAccepted = accept;
@@ -126,7 +127,7 @@ private:
         TControl* source = FSource;
         End();  // the drop may open windows and message boxes: the drag is over by then
         if (target) {
-            QPoint local = target->Widget()->mapFromGlobal(global);
+            QPoint local = target->Widget(PlatformOnly())->mapFromGlobal(global);
             RunReportingErrors([&] { target->DragDrop(source, local.x(), local.y()); });
         }
         TellPointerPosition(global, modifiers);

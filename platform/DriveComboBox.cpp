@@ -8,6 +8,7 @@
 #include "platform/DirectoryListBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ public:
 
 DriveView& ViewOf(const TDriveComboBox& combo)
 {
-    return *static_cast<DriveView*>(combo.Widget());
+    return *static_cast<DriveView*>(combo.Widget(PlatformOnly()));
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 #include <QLineEdit>
 
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 QLineEdit& LineEditOf(const TEdit& edit)
 {
-    return *static_cast<QLineEdit*>(edit.Widget());
+    return *static_cast<QLineEdit*>(edit.Widget(PlatformOnly()));
 }
 }
 

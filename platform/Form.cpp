@@ -18,6 +18,7 @@
 #include "platform/Layout.h"
 #include "platform/PrintImage.h"
 #include "platform/ShortCuts.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ void CallLoaded(TComponent& component)
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, new QWidget(nullptr, Qt::Window))
 {
-    Widget()->setAttribute(Qt::WA_DeleteOnClose, false);
+    Widget(PlatformOnly())->setAttribute(Qt::WA_DeleteOnClose, false);
     // Only the application's main form ends the program when it closes (TApplication::Run).
-    Widget()->setAttribute(Qt::WA_QuitOnClose, false);
+    Widget(PlatformOnly())->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 TForm::~TForm() = default;
@@ -94,7 +95,7 @@ void TForm::LoadFromLayout(const std::string& resourcePath)
 void TForm::SetCaptionText(const std::string& caption)
 {
     FCaption = caption;
-    Widget()->setWindowTitle(QString::fromStdString(caption));
+    Widget(PlatformOnly())->setWindowTitle(QString::fromStdString(caption));
 }
 
 bool TForm::SetCaption(const std::string& caption)
@@ -103,21 +104,21 @@ bool TForm::SetCaption(const std::string& caption)
     return true;
 }
 
-int TForm::ClientWidth() const { return Widget()->width(); }
-int TForm::ClientHeight() const { return Widget()->height(); }
+int TForm::ClientWidth() const { return Widget(PlatformOnly())->width(); }
+int TForm::ClientHeight() const { return Widget(PlatformOnly())->height(); }
 
 void TForm::SetClientWidth(int width)
 {
     if (FBorderStyle == bsDialog)
-        Widget()->setFixedWidth(width);
-    Widget()->resize(std::max(0, width), Widget()->height());
+        Widget(PlatformOnly())->setFixedWidth(width);
+    Widget(PlatformOnly())->resize(std::max(0, width), Widget(PlatformOnly())->height());
 }
 
 void TForm::SetClientHeight(int height)
 {
     if (FBorderStyle == bsDialog)
-        Widget()->setFixedHeight(height);
-    Widget()->resize(Widget()->width(), std::max(0, height));
+        Widget(PlatformOnly())->setFixedHeight(height);
+    Widget(PlatformOnly())->resize(Widget(PlatformOnly())->width(), std::max(0, height));
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)
@@ -128,9 +129,9 @@ void TForm::SetBorderStyle(TBorderStyle style)
         flags |= Qt::FramelessWindowHint;
     else if (style == bsDialog)
         flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    Widget()->setWindowFlags(flags);
+    Widget(PlatformOnly())->setWindowFlags(flags);
     if (style == bsDialog)
-        Widget()->setFixedSize(Widget()->size());
+        Widget(PlatformOnly())->setFixedSize(Widget(PlatformOnly())->size());
 }
 
 void TForm::Center()
@@ -139,22 +140,22 @@ void TForm::Center()
     if (!screen)
         return;
     QRect area = screen->availableGeometry();
-    Widget()->move(area.x() + (area.width() - Widget()->width()) / 2,
-                   area.y() + (area.height() - Widget()->height()) / 2);
+    Widget(PlatformOnly())->move(area.x() + (area.width() - Widget(PlatformOnly())->width()) / 2,
+                   area.y() + (area.height() - Widget(PlatformOnly())->height()) / 2);
 }
 
 void TForm::Show()
 {
     if (FPosition == poScreenCenter)
         Center();
-    Widget()->show();
-    Widget()->raise();
-    Widget()->activateWindow();
+    Widget(PlatformOnly())->show();
+    Widget(PlatformOnly())->raise();
+    Widget(PlatformOnly())->activateWindow();
 }
 
 void TForm::Hide()
 {
-    Widget()->hide();
+    Widget(PlatformOnly())->hide();
 }
 
 int TForm::ShowModal()
@@ -163,14 +164,14 @@ int TForm::ShowModal()
     // The window the user came from takes the keyboard again afterwards; without a window manager
     // nobody else would give it back.
     QPointer<QWidget> previous = QApplication::activeWindow();
-    Widget()->setWindowModality(Qt::ApplicationModal);
+    Widget(PlatformOnly())->setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
     FModalLoop = &loop;
     loop.exec(QEventLoop::DialogExec);
     FModalLoop = nullptr;
-    Widget()->hide();
-    Widget()->setWindowModality(Qt::NonModal);
+    Widget(PlatformOnly())->hide();
+    Widget(PlatformOnly())->setWindowModality(Qt::NonModal);
     if (previous)
         previous->activateWindow();
     return FModalResult;
@@ -185,18 +186,18 @@ void TForm::SetModalResult(int result)
 
 void TForm::Print()
 {
-    PrintImage(Widget()->grab().toImage(), FCaption);
+    PrintImage(Widget(PlatformOnly())->grab().toImage(), FCaption);
 }
 
 void TForm::AddShortCut(int shortCut, TNotifyEvent handler)
 {
-    auto* action = new QAction(Widget());
+    auto* action = new QAction(Widget(PlatformOnly()));
     action->setShortcut(KeySequenceOf(shortCut));
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(action, &QAction::triggered, [this, handler = std::move(handler)] {
         RunReportingErrors([&] { handler(this); });
     });
-    Widget()->addAction(action);
+    Widget(PlatformOnly())->addAction(action);
 }
 
 void TForm::WMNCHitTest(TMessage& Message)
@@ -216,18 +217,18 @@ bool TForm::HandleMouse(QEvent* event)
         WMNCHitTest(message);
         if (message.Result != HTCAPTION)
             return false;
-        QWindow* window = Widget()->windowHandle();
+        QWindow* window = Widget(PlatformOnly())->windowHandle();
         if (!window || !window->startSystemMove()) {
             // Without a window manager that moves windows, follow the pointer ourselves.
             FMovingByHand = true;
-            QPoint offset = global - Widget()->frameGeometry().topLeft();
+            QPoint offset = global - Widget(PlatformOnly())->frameGeometry().topLeft();
             FMoveOffset = {offset.x(), offset.y()};
         }
         return true;
     }
     case QEvent::MouseMove:
         if (FMovingByHand && (e->buttons() & Qt::LeftButton)) {
-            Widget()->move(global - QPoint(FMoveOffset.X, FMoveOffset.Y));
+            Widget(PlatformOnly())->move(global - QPoint(FMoveOffset.X, FMoveOffset.Y));
             return true;
         }
         return false;

@@ -63,9 +63,9 @@ public:
     void SetCancelButton(TControl* button) { FCancelButton = button; }
 
     bool SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context) override;
-    bool WidgetEvent(QEvent* event) override;
 
 protected:
+    bool WidgetEvent(QEvent* event) override;
     // Names that the layout's On... properties may use.
     void RegisterHandler(const std::string& name, TNotifyEvent handler);
     // Builds the window's components from a layout compiled into the program.

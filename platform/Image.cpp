@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
+#include "platform/BackgroundDecoder.h"
 #include "platform/DecodedBitmaps.h"
 #include "platform/ErrorReport.h"
 #include "platform/JPEGImage.h"
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 class ImageView : public QWidget {
@@ -21,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        Owner->Paint(painter);
+        Owner->Paint(painter, PlatformOnly());
     }
 };
 
@@ -30,14 +32,27 @@ void ReportLater(const std::string& message)
 {
     QTimer::singleShot(0, [message] { ReportError(message); });
 }
+
+struct AheadDecode {  // a file being read (of no identity yet), then decoded
+    std::string fileName;
+    FileVersion file;
+    QSize size;
+    DecodeCancel cancel;
+};
 }  // namespace
 
-TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView)
+struct TImage::Decodes {
+    DecodeCancel SharpDecode;  // the decode of the picture shown, while it runs
+    QSize SharpSize;           // and the size it decodes at
+    std::vector<AheadDecode> AheadDecodes;
+};
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView), FDecodes(std::make_unique<Decodes>())
 {
-    static_cast<ImageView*>(Widget())->Owner = this;
+    static_cast<ImageView*>(Widget(PlatformOnly()))->Owner = this;
     // A zero timer fires once the window system's pending events, the pointer's next moves among
     // them, have been handled.
-    FAheadTimer = new QTimer(Widget());
+    FAheadTimer = new QTimer(Widget(PlatformOnly()));
     FAheadTimer->setSingleShot(true);
     FAheadTimer->setInterval(0);
     QObject::connect(FAheadTimer, &QTimer::timeout, [this] { DecodeNextAhead(); });
@@ -51,13 +66,18 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner, new ImageView)
 TImage::~TImage()
 {
     CancelSharpDecode();
-    for (AheadDecode& ahead : FAheadDecodes)
+    for (AheadDecode& ahead : FDecodes->AheadDecodes)
         ahead.cancel->store(true);
 }
 
 QRect TImage::Dest(const TGraphic& graphic) const
 {
-    return FStretch ? Widget()->rect() : QRect(0, 0, graphic.Width(), graphic.Height());
+    return FStretch ? Widget(PlatformOnly())->rect() : QRect(0, 0, graphic.Width(), graphic.Height());
+}
+
+bool TImage::DecodingAhead() const
+{
+    return !FAhead.empty() || !FDecodes->AheadDecodes.empty();
 }
 
 bool TImage::SharpPictureOwed() const
@@ -80,9 +100,9 @@ void TImage::SetStretch(bool stretch)
 
 void TImage::CancelSharpDecode()
 {
-    if (FSharpDecode)
-        FSharpDecode->store(true);
-    FSharpDecode.reset();
+    if (FDecodes->SharpDecode)
+        FDecodes->SharpDecode->store(true);
+    FDecodes->SharpDecode.reset();
 }
 
 bool TImage::TakeDecodedAhead(TJPEGImage& picture, QSize size)
@@ -98,14 +118,14 @@ bool TImage::TakeDecodedAhead(TJPEGImage& picture, QSize size)
 // the decode: that decode becomes the picture's own rather than starting again.
 bool TImage::TakeOverDecodeAhead(const TJPEGImage& picture, QSize size)
 {
-    auto ahead = std::find_if(FAheadDecodes.begin(), FAheadDecodes.end(),
+    auto ahead = std::find_if(FDecodes->AheadDecodes.begin(), FDecodes->AheadDecodes.end(),
                               [&](const AheadDecode& decode) { return decode.file == picture.Identity() && decode.size == size; });
-    if (ahead == FAheadDecodes.end())
+    if (ahead == FDecodes->AheadDecodes.end())
         return false;
     CancelSharpDecode();
-    FSharpDecode = ahead->cancel;
-    FSharpSize = size;
-    FAheadDecodes.erase(ahead);
+    FDecodes->SharpDecode = ahead->cancel;
+    FDecodes->SharpSize = size;
+    FDecodes->AheadDecodes.erase(ahead);
     FAheadTimer->start();  // the next decode ahead may begin
     return true;
 }
@@ -113,17 +133,17 @@ bool TImage::TakeOverDecodeAhead(const TJPEGImage& picture, QSize size)
 void TImage::DecodeInBackground(TJPEGImage& picture, QSize size)
 {
     CancelSharpDecode();
-    FSharpSize = size;
+    FDecodes->SharpSize = size;
     // The callback comes on the GUI thread and only while this decode is the one wanted: a newer
     // picture or size cancels it, and so does this control's end.
-    FSharpDecode = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Shown,
+    FDecodes->SharpDecode = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Shown,
                                         [this, size](DecodeOutcome outcome) { SharpPictureArrived(size, std::move(outcome)); });
 }
 
 // Called only while the decode is the one wanted, so the picture is the one it was started for.
 void TImage::SharpPictureArrived(QSize size, DecodeOutcome outcome)
 {
-    FSharpDecode.reset();
+    FDecodes->SharpDecode.reset();
     auto& shown = static_cast<TJPEGImage&>(*FPicture.Graphic());
     if (!outcome.error.empty()) {
         FFailedGraphic = &shown;  // no draft stands for a picture that cannot be shown
@@ -136,7 +156,7 @@ void TImage::SharpPictureArrived(QSize size, DecodeOutcome outcome)
     Invalidate();
 }
 
-void TImage::Paint(QPainter& painter)
+void TImage::Paint(QPainter& painter, PlatformOnly)
 {
     TGraphic* graphic = FPicture.Graphic();
     if (!graphic || graphic->Empty() || graphic == FFailedGraphic)
@@ -149,7 +169,7 @@ void TImage::Paint(QPainter& painter)
         if (FDraftFirst && picture && picture->Bitmap().size() != dest.size() && !TakeDecodedAhead(*picture, dest.size())) {
             picture->DrawDraft(painter, dest);
             // Only now, so that the draft is not kept waiting by the decode: the cores are few.
-            if ((!FSharpDecode || FSharpSize != dest.size()) && !TakeOverDecodeAhead(*picture, dest.size()))
+            if ((!FDecodes->SharpDecode || FDecodes->SharpSize != dest.size()) && !TakeOverDecodeAhead(*picture, dest.size()))
                 DecodeInBackground(*picture, dest.size());
             return;
         }
@@ -165,7 +185,7 @@ void TImage::DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted)
     // Decodes still wanted carry on, that of the picture now shown too, for its first paint to take
     // over; the others would only compete with the next picture shown.
     auto* shown = dynamic_cast<const TJPEGImage*>(FPicture.Graphic());
-    std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) {
+    std::erase_if(FDecodes->AheadDecodes, [&](const AheadDecode& ahead) {
         const bool wanted = std::find(fileNames.begin(), fileNames.end(), ahead.fileName) != fileNames.end()
                             || (shown && shown->Identity() == ahead.file);
         if (!wanted)
@@ -182,7 +202,7 @@ void TImage::DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted)
 // worker's too: 9 MB read on this thread would keep the pointer's moves waiting.
 void TImage::DecodeNextAhead()
 {
-    if (FAhead.empty() || !FAheadDecodes.empty())
+    if (FAhead.empty() || !FDecodes->AheadDecodes.empty())
         return;  // the end of the one under way starts the next
     const std::string fileName = FAhead.front();
     FAhead.erase(FAhead.begin());
@@ -202,14 +222,14 @@ void TImage::DecodeNextAhead()
                 loaded.reset();  // its own hover will say what is wrong with it
             }
             return [this, fileName, token, loaded] {
-                std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
+                std::erase_if(FDecodes->AheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
                 auto picture = loaded ? std::dynamic_pointer_cast<TJPEGImage>(loaded->SharedGraphic()) : nullptr;
                 if (!picture || !DecodeLoadedAhead(fileName, *picture))
                     FAheadTimer->start();
             };
         },
         DecodeUrgency::Upcoming);
-    FAheadDecodes.push_back({fileName, {}, {}, *token});
+    FDecodes->AheadDecodes.push_back({fileName, {}, {}, *token});
 }
 
 bool TImage::DecodeLoadedAhead(const std::string& fileName, const TJPEGImage& picture)
@@ -223,16 +243,16 @@ bool TImage::DecodeLoadedAhead(const std::string& fileName, const TJPEGImage& pi
     auto token = std::make_shared<DecodeCancel>();
     *token = ::DecodeInBackground(picture.BitmapWork(size), DecodeUrgency::Upcoming,
                                   [this, identity = picture.Identity(), size, token](DecodeOutcome outcome) {
-        if (FSharpDecode == *token) {  // taken over by the picture shown
+        if (FDecodes->SharpDecode == *token) {  // taken over by the picture shown
             SharpPictureArrived(size, std::move(outcome));
             return;
         }
-        std::erase_if(FAheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
+        std::erase_if(FDecodes->AheadDecodes, [&](const AheadDecode& ahead) { return ahead.cancel == *token; });
         if (outcome.error.empty())
             DecodedBitmaps::Shared().Put(identity, size, outcome.bitmap);
         FAheadTimer->start();
     });
-    FAheadDecodes.push_back({fileName, picture.Identity(), size, *token});
+    FDecodes->AheadDecodes.push_back({fileName, picture.Identity(), size, *token});
     return true;
 }
 

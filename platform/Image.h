@@ -1,19 +1,21 @@
 #pragma once
-#include "platform/BackgroundDecoder.h"
 #include "platform/Control.h"
 #include "platform/FileVersion.h"
 #include "platform/Graphics.h"
 
-#include <QRect>
-#include <QSize>
-
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class PlatformOnly;
+class QPainter;
+class QRect;
+class QSize;
 class QTimer;
 class TJPEGImage;
+struct DecodeOutcome;
 
 // Shows a picture: stretched to the control's bounds, or at natural size from the top-left corner.
 // Mouse input passes through to the control below, as it does for a window-less control.
@@ -40,11 +42,11 @@ public:
     using FittedSize = std::function<std::pair<int, int>(int width, int height)>;
     void DecodeAhead(std::vector<std::string> fileNames, FittedSize fitted);
     // Files are still to be decoded ahead, or being decoded.
-    bool DecodingAhead() const { return !FAhead.empty() || !FAheadDecodes.empty(); }
+    bool DecodingAhead() const;
 
     bool SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context) override;
-    // Platform side: paints the picture, reporting a decoder failure once per picture.
-    void Paint(QPainter& painter);
+    // Paints the picture, reporting a decoder failure once per picture.
+    void Paint(QPainter& painter, PlatformOnly);
 
 private:
     QRect Dest(const TGraphic& graphic) const;
@@ -60,16 +62,9 @@ private:
     bool FStretch = false;
     bool FDraftFirst = false;
     const TGraphic* FFailedGraphic = nullptr;
-    DecodeCancel FSharpDecode;  // the decode of the picture shown, while it runs
-    QSize FSharpSize;           // and the size it decodes at
     std::vector<std::string> FAhead;  // still to be decoded ahead
     FittedSize FFitted;
-    struct AheadDecode {  // a file being read (of no identity yet), then decoded
-        std::string fileName;
-        FileVersion file;
-        QSize size;
-        DecodeCancel cancel;
-    };
-    std::vector<AheadDecode> FAheadDecodes;
+    struct Decodes;  // the decodes under way
+    std::unique_ptr<Decodes> FDecodes;
     QTimer* FAheadTimer = nullptr;  // owned by the widget
 };

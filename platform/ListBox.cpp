@@ -5,11 +5,12 @@
 
 #include "platform/Layout.h"
 #include "platform/ListBoxView.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 ListBoxView& ViewOf(const TListBox& list)
 {
-    return *static_cast<ListBoxView*>(list.Widget());
+    return *static_cast<ListBoxView*>(list.Widget(PlatformOnly()));
 }
 
 // The view's constructor needs the list box; the control's constructor needs the view.
@@ -191,7 +192,7 @@ void TListBox::ShowItem(int index)
 
 void TListBox::UserPress(TMouseButton button, TShiftState shift, int x, int y, bool doubleClick)
 {
-    Widget()->setFocus(Qt::MouseFocusReason);
+    Widget(PlatformOnly())->setFocus(Qt::MouseFocusReason);
     FPendingPress = -1;  // a drag may have taken the release of the press before
     const int index = ItemAtPos({x, y}, true);
     if (button == mbLeft && index >= 0) {

@@ -75,6 +75,7 @@ public:
 
 private:
     friend class TStrings;  // tells the view when the entries change
+    friend class ListBoxView;  // hands its widget's events on
     void ShowItem(int index);
     void MoveCaretByKey(int target, TShiftState shift);
     void Changed();

@@ -9,6 +9,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/ListBox.h"
+#include "platform/detail/ShiftStateOf.h"
 
 ListBoxView::ListBoxView(TListBox& owner) : FOwner(owner)
 {

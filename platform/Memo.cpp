@@ -4,11 +4,12 @@
 #include <QTextDocument>
 
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 QPlainTextEdit& EditOf(const TMemo& memo)
 {
-    return *static_cast<QPlainTextEdit*>(memo.Widget());
+    return *static_cast<QPlainTextEdit*>(memo.Widget(PlatformOnly()));
 }
 }
 

@@ -7,6 +7,12 @@
 #include "platform/ErrorReport.h"
 #include "platform/Layout.h"
 #include "platform/ShortCuts.h"
+#include "platform/detail/PlatformOnly.h"
+
+QAction* TMenuItem::Action(PlatformOnly) const
+{
+    return FAction;
+}
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(new QAction())
 {
@@ -80,11 +86,11 @@ TPopupMenu::~TPopupMenu()
 void TPopupMenu::Add(TMenuItem* item)
 {
     FItems.push_back(item);
-    FMenu->addAction(item->Action());
+    FMenu->addAction(item->Action(PlatformOnly()));
     for (QWidget* host : FShortCutHosts) {
         if (host->isWindow())
-            item->Action()->setShortcutContext(Qt::WindowShortcut);
-        host->addAction(item->Action());
+            item->Action(PlatformOnly())->setShortcutContext(Qt::WindowShortcut);
+        host->addAction(item->Action(PlatformOnly()));
     }
 }
 
@@ -101,7 +107,7 @@ void TPopupMenu::AdoptLayoutChild(TComponent& child)
         TComponent::AdoptLayoutChild(child);
 }
 
-void TPopupMenu::AttachShortCutsTo(QWidget* widget)
+void TPopupMenu::AttachShortCutsTo(QWidget* widget, PlatformOnly)
 {
     if (std::find(FShortCutHosts.begin(), FShortCutHosts.end(), widget) != FShortCutHosts.end())
         return;
@@ -110,7 +116,7 @@ void TPopupMenu::AttachShortCutsTo(QWidget* widget)
     // in it takes the keyboard (a window that only shows a picture).
     if (widget->isWindow())
         for (TMenuItem* item : FItems)
-            item->Action()->setShortcutContext(Qt::WindowShortcut);
+            item->Action(PlatformOnly())->setShortcutContext(Qt::WindowShortcut);
     for (TMenuItem* item : FItems)
-        widget->addAction(item->Action());
+        widget->addAction(item->Action(PlatformOnly()));
 }

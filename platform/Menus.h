@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 
+class PlatformOnly;
 class QAction;
 class QMenu;
 class QWidget;
@@ -27,7 +28,7 @@ public:
     void Click();
 
     bool SetProperty(const std::string& name, const LayoutValue& value, LayoutContext& context) override;
-    QAction* Action() const { return FAction; }
+    QAction* Action(PlatformOnly) const;
 
 private:
     std::string FCaption;
@@ -50,8 +51,8 @@ public:
     TNotifyEvent OnPopup;
 
     void AdoptLayoutChild(TComponent& child) override;
-    // Platform side: the items' shortcuts work in that widget and its children while it is in an active window.
-    void AttachShortCutsTo(QWidget* widget);
+    // The items' shortcuts work in that widget and its children while it is in an active window.
+    void AttachShortCutsTo(QWidget* widget, PlatformOnly);
 
 private:
     std::vector<TMenuItem*> FItems;

@@ -5,6 +5,7 @@
 #include <qdrawutil.h>
 
 #include "platform/Layout.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 TBevelCut BevelCutOf(const std::string& name)
@@ -35,7 +36,7 @@ protected:
 
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, new PanelView)
 {
-    static_cast<PanelView*>(Widget())->Owner = this;
+    static_cast<PanelView*>(Widget(PlatformOnly()))->Owner = this;
 }
 
 void TPanel::SetBevelInner(TBevelCut cut)
@@ -52,7 +53,7 @@ void TPanel::SetBevelOuter(TBevelCut cut)
 
 bool TPanel::SetCaption(const std::string& caption)
 {
-    static_cast<PanelView*>(Widget())->Caption = QString::fromStdString(caption);
+    static_cast<PanelView*>(Widget(PlatformOnly()))->Caption = QString::fromStdString(caption);
     Invalidate();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/JPEGImage.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
+#include "platform/detail/PlatformOnly.h"
 
 // The preview decodes in the background: the picture under the pointer is the only one that ever
 // shows, whatever order the decodes end in.
@@ -19,7 +20,7 @@ protected:
 
     QRgb Centre() const
     {
-        const QImage shot = left_.image->Widget()->grab().toImage();
+        const QImage shot = left_.image->Widget(PlatformOnly())->grab().toImage();
         return shot.pixel(shot.width() / 2, shot.height() / 2);
     }
 

@@ -4,6 +4,7 @@
 #include "platform/Button.h"
 #include "platform/Form.h"
 #include "platform/Panel.h"
+#include "platform/detail/PlatformOnly.h"
 
 // A button ends its form's modal loop only when it carries a result; its click event fires either way.
 TEST(Button, ClickingSetsTheFormsResultOnlyWhenItHasOne)
@@ -23,7 +24,7 @@ TEST(Button, ClickingSetsTheFormsResultOnlyWhenItHasOne)
             resultSeenByHandler = form.ModalResult();
         };
         form.SetModalResult(7);
-        QTest::mouseClick(button->Widget(), Qt::LeftButton);
+        QTest::mouseClick(button->Widget(PlatformOnly()), Qt::LeftButton);
         EXPECT_EQ(clicks, 1) << result;
         EXPECT_EQ(form.ModalResult(), result == mrNone ? 7 : result);
         EXPECT_EQ(resultSeenByHandler, form.ModalResult()) << "the result is set before the click event";

@@ -12,6 +12,7 @@
 #include "tests/support/PaneFixture.h"
 #include "windows/ZoomInFm.h"
 #include "windows/rename.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 const std::vector<std::string> kSorted = {"a.jpg", "B.jpg", "c.jpg", "IMG_2.jpg", "IMG_10.jpg"};
@@ -61,7 +62,7 @@ protected:
                 beforeKey();
             QTest::keyClick(menu, key);
         });
-        QWidget* viewport = static_cast<QAbstractScrollArea*>(list->Widget())->viewport();
+        QWidget* viewport = static_cast<QAbstractScrollArea*>(list->Widget(PlatformOnly()))->viewport();
         QPoint at(20, list->ItemIndex() * 20 + 10);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
         QApplication::sendEvent(viewport, &event);
@@ -89,7 +90,7 @@ TEST_F(ContextMenu, EachListHasItsOwnMenuWithTheItemsInOrder)
             EXPECT_EQ(item->Checked(), rows[i].checked) << i;
             EXPECT_EQ(item->ShortCut(), 0) << i;
             EXPECT_EQ(item->Owner(), menu) << i;
-            EXPECT_EQ(item->Action()->isSeparator(), i == 4) << i;
+            EXPECT_EQ(item->Action(PlatformOnly())->isSeparator(), i == 4) << i;
         }
     }
     EXPECT_NE(left_.list->PopupMenuOfList(), right_.list->PopupMenuOfList());
@@ -104,7 +105,7 @@ TEST_F(ContextMenu, AccessKeysRunTheCommandsOfTheListThatWasClicked)
         std::function<bool(TDDListBox*)> ran;
     };
     const Row rows[] = {
-        {Qt::Key_Z, {}, [](TDDListBox*) { return ZoomInFm && ZoomInFm->Widget()->isVisible(); }},
+        {Qt::Key_Z, {}, [](TDDListBox*) { return ZoomInFm && ZoomInFm->Widget(PlatformOnly())->isVisible(); }},
         {Qt::Key_A, {}, [](TDDListBox* l) { return !l->ShowJPG() && l->MultiSelect(); }},
         {Qt::Key_R,
          [] { AnswerNextModal([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }); },
@@ -172,7 +173,7 @@ TEST_F(ContextMenu, AListStartingWithHoverPreviewOffShowsAutoShowUnchecked)
     left_.list->SetItemIndex(0);
     bool shownChecked = true;
     ChooseByAccessKey(left_.list, Qt::Key_Escape,
-                      [&] { shownChecked = left_.list->PopupMenuOfList()->Items(1)->Action()->isChecked(); });
+                      [&] { shownChecked = left_.list->PopupMenuOfList()->Items(1)->Action(PlatformOnly())->isChecked(); });
     EXPECT_FALSE(shownChecked);
     left_.list->AutoShowClick(nullptr);
     EXPECT_EQ(StateOf(left_.list), kAtStart);

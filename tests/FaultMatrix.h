@@ -16,6 +16,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/rename.h"
+#include "platform/detail/PlatformOnly.h"
 
 // Drops, deletes and renames started from the lists, each against a fault of the disk or of the
 // folders. Whatever happens, every photo is found again (in a folder or in a trash, with its record)
@@ -148,7 +149,7 @@ public:
         Choose(S, {name});
         AnswerNextModal([newText](QWidget*) {
             OKRightDlg->Edit1->SetText(newText);
-            QTest::mouseClick(OKRightDlg->OKBtn->Widget(), Qt::LeftButton);
+            QTest::mouseClick(OKRightDlg->OKBtn->Widget(PlatformOnly()), Qt::LeftButton);
         });
         RunReportingErrors([&] { S->RenameClick(nullptr); });
     }

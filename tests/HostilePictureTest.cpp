@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QPainter>
+#include <QWidget>
 
 #include <fcntl.h>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
+#include "platform/detail/PlatformOnly.h"
 
 // Files named like photos whose content is hostile, loaded and drawn by the preview:
 // none may crash or hang the program, and what goes wrong reaches the user in words.
@@ -22,7 +24,7 @@ protected:
         left_.list->SetDirectory(Path(folder));
         ASSERT_EQ(left_.list->Items().Count(), 1);
         RunReportingErrors([&] { left_.list->ShowPicture(0); });
-        left_.image->Widget()->grab();
+        left_.image->Widget(PlatformOnly())->grab();
         UntilPicturesArrive();
         QApplication::processEvents();  // a failure while painting is reported once the paint is over
         // The painting may show a draft first; the picture itself is decoded here for certain.

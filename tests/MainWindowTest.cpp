@@ -15,6 +15,7 @@
 #include "platform/Panel.h"
 #include "tests/FileOperationFixture.h"
 #include "tests/support/JpegFixtures.h"
+#include "platform/detail/PlatformOnly.h"
 
 using MainWindow = FileOperationFixture;
 
@@ -54,14 +55,14 @@ TEST_F(MainWindow, IsBuiltAsItsLayoutSays)
         EXPECT_EQ(pane.list->GetImage(), pane.image);
         EXPECT_TRUE(pane.image->Stretch());
         EXPECT_EQ(pane.list->ItemHeight(), 20);
-        EXPECT_EQ(pane.list->Widget()->font().pixelSize(), 16);
+        EXPECT_EQ(pane.list->Widget(PlatformOnly())->font().pixelSize(), 16);
         EXPECT_TRUE(pane.list->Sorted());
         EXPECT_TRUE(pane.list->ShowJPG());
     }
     EXPECT_EQ(form.DriveComboBox2->DirList(), form.DirectoryListBox2);
     EXPECT_EQ(form.DriveComboBox3->DirList(), form.DirectoryListBox3);
     EXPECT_TRUE(form.Memo1->ReadOnly());
-    EXPECT_EQ(form.Memo1->Widget()->font().pixelSize(), 13);
+    EXPECT_EQ(form.Memo1->Widget(PlatformOnly())->font().pixelSize(), 13);
     std::vector<std::string> instructions = {
         "Instructions:", "Select the directories for your ", "JPG files", "", "Move the mouse over the file ",
         "list to show the pictures", "", "Drag the file name from one list ", "to the other for file moving.", "",
@@ -78,7 +79,7 @@ TEST_F(MainWindow, EachInstructionLineShowsAsOneLine)
     TForm1 form(nullptr);
     form.Show();
     QApplication::processEvents();
-    auto* memo = static_cast<QPlainTextEdit*>(form.Memo1->Widget());
+    auto* memo = static_cast<QPlainTextEdit*>(form.Memo1->Widget(PlatformOnly()));
     EXPECT_EQ(QFontInfo(memo->font()).family(), "Liberation Sans") << "fonts-liberation is not installed";
     ASSERT_EQ(memo->document()->blockCount(), 30);
     for (QTextBlock line = memo->document()->begin(); line.isValid(); line = line.next())
@@ -127,13 +128,13 @@ TEST_F(MainWindow, CtrlZTakesBackTheLastDropAndCtrlShiftZDoesItAgainWhateverHasT
     ASSERT_TRUE(Exists(Path("start/Keep/p1.jpg")));
 
     for (TControl* focus : {static_cast<TControl*>(form.DirectoryListBox3), static_cast<TControl*>(form.DDListBox2)}) {
-        focus->Widget()->setFocus();
-        QTest::keyClick(focus->Widget(), Qt::Key_Z, Qt::ControlModifier);
+        focus->Widget(PlatformOnly())->setFocus();
+        QTest::keyClick(focus->Widget(PlatformOnly()), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(Entries(Path("start/Inbox")), (std::vector<std::string>{"p1.jpg", "p2.jpg"}));
         EXPECT_EQ(form.DDListBox2->Items().Count(), 2);
         EXPECT_EQ(form.DDListBox3->Items().Count(), 0);
 
-        QTest::keyClick(focus->Widget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(focus->Widget(PlatformOnly()), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(Entries(Path("start/Keep")), std::vector<std::string>{"p1.jpg"});
         EXPECT_EQ(form.DDListBox2->Items().Count(), 1);
         EXPECT_EQ(form.DDListBox3->Items().Count(), 1);

@@ -8,6 +8,7 @@
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
 
     QRgb Centre() const
     {
-        const QImage shot = left_.image->Widget()->grab().toImage();
+        const QImage shot = left_.image->Widget(PlatformOnly())->grab().toImage();
         return shot.pixel(shot.width() / 2, shot.height() / 2);
     }
     static bool Near(QRgb actual, std::uint32_t expected)

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/ZoomInFm.h"
+#include "platform/detail/PlatformOnly.h"
 
 // A camera stores a portrait shot landscape and says so in EXIF Orientation: the picture shows the right
 // way up in the preview and in the zoom window, at the size as shown.
@@ -74,15 +75,15 @@ TEST_F(Orientation, EveryOrientationShowsUprightInThePreviewAndTheZoomWindow)
         EXPECT_EQ(left_.list->PictureWidth(), width);
         EXPECT_EQ(left_.list->PictureHeight(), height);
         const QSize preview = c.portrait ? QSize(128, 192) : QSize(184, 123);
-        EXPECT_EQ(left_.image->Widget()->size(), preview);
-        EXPECT_EQ(QuadrantsWrong(left_.image->Widget()->grab().toImage(), preview.width(), preview.height()), "") << "in the preview";
+        EXPECT_EQ(left_.image->Widget(PlatformOnly())->size(), preview);
+        EXPECT_EQ(QuadrantsWrong(left_.image->Widget(PlatformOnly())->grab().toImage(), preview.width(), preview.height()), "") << "in the preview";
 
         RunReportingErrors([this] { left_.list->ZoomIn(nullptr); });
         ASSERT_NE(ZoomInFm, nullptr);
         UntilSharp(ZoomInFm->ImageZm);
         EXPECT_EQ(ZoomInFm->ClientWidth(), width);
         EXPECT_EQ(ZoomInFm->ClientHeight(), height);
-        EXPECT_EQ(QuadrantsWrong(ZoomInFm->Widget()->grab().toImage(), width, height), "") << "in the zoom window";
+        EXPECT_EQ(QuadrantsWrong(ZoomInFm->Widget(PlatformOnly())->grab().toImage(), width, height), "") << "in the zoom window";
     }
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }
@@ -96,12 +97,12 @@ TEST_F(Orientation, TheThumbnailDraftIsTurnedAsThePicture)
                                                .orientation = 8, .quadrants = kQuadrants}));
     left_.list->SetDirectory(Path("photos"));
     left_.list->ShowPicture(1);
-    EXPECT_EQ(left_.image->Widget()->size(), QSize(128, 192));
-    const QImage draft = left_.image->Widget()->grab().toImage();
+    EXPECT_EQ(left_.image->Widget(PlatformOnly())->size(), QSize(128, 192));
+    const QImage draft = left_.image->Widget(PlatformOnly())->grab().toImage();
     ASSERT_TRUE(left_.image->SharpPictureOwed()) << "the draft was not painted";
     EXPECT_EQ(QuadrantsWrong(draft, 128, 192), "");
     UntilSharp(left_.image);
-    EXPECT_EQ(QuadrantsWrong(left_.image->Widget()->grab().toImage(), 128, 192), "");
+    EXPECT_EQ(QuadrantsWrong(left_.image->Widget(PlatformOnly())->grab().toImage(), 128, 192), "");
 }
 
 // So is a camera's large preview, which is stored turned as the picture is too.
@@ -113,12 +114,12 @@ TEST_F(Orientation, TheLargePreviewDraftIsTurnedAsThePicture)
                                                .orientation = 6, .quadrants = kQuadrants}));
     left_.list->SetDirectory(Path("photos"));
     left_.list->ShowPicture(1);
-    EXPECT_EQ(left_.image->Widget()->size(), QSize(128, 192));
-    const QImage draft = left_.image->Widget()->grab().toImage();
+    EXPECT_EQ(left_.image->Widget(PlatformOnly())->size(), QSize(128, 192));
+    const QImage draft = left_.image->Widget(PlatformOnly())->grab().toImage();
     ASSERT_TRUE(left_.image->SharpPictureOwed()) << "the draft was not painted";
     EXPECT_EQ(QuadrantsWrong(draft, 128, 192), "");
     UntilSharp(left_.image);
-    EXPECT_EQ(QuadrantsWrong(left_.image->Widget()->grab().toImage(), 128, 192), "");
+    EXPECT_EQ(QuadrantsWrong(left_.image->Widget(PlatformOnly())->grab().toImage(), 128, 192), "");
 }
 
 // A camera's 6000 x 4000 portrait is fitted as a portrait: 128 x 192 in the main window's box.

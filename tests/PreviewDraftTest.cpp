@@ -6,6 +6,7 @@
 #include "platform/JPEGImage.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
+#include "platform/detail/PlatformOnly.h"
 
 // The preview paints a camera's EXIF thumbnail at once and the picture itself when the event loop is
 // next idle.
@@ -24,7 +25,7 @@ protected:
         WriteBytes(Path(relative), MakeJpeg(recipe));
     }
 
-    QImage Screen() const { return left_.image->Widget()->grab().toImage(); }
+    QImage Screen() const { return left_.image->Widget(PlatformOnly())->grab().toImage(); }
 
     static QRgb Centre(const QImage& shot) { return shot.pixel(shot.width() / 2, shot.height() / 2); }
 
@@ -59,21 +60,21 @@ TEST_F(PreviewDraft, TheThumbnailShowsFirstThenThePictureAtTheSameGeometry)
     const QImage plain = Screen();
     EXPECT_FALSE(left_.image->SharpPictureOwed());
     EXPECT_TRUE(Near(Centre(plain), kPicture));
-    const QRect plainBounds = left_.image->Widget()->geometry();
+    const QRect plainBounds = left_.image->Widget(PlatformOnly())->geometry();
 
     left_.list->ShowPicture(1);
     const QImage draft = Screen();
     EXPECT_TRUE(left_.image->SharpPictureOwed());
     EXPECT_TRUE(Near(Centre(draft), kThumbnail)) << std::hex << Centre(draft);
     EXPECT_EQ(draft.size(), plain.size());
-    EXPECT_EQ(left_.image->Widget()->geometry(), plainBounds);
+    EXPECT_EQ(left_.image->Widget(PlatformOnly())->geometry(), plainBounds);
     EXPECT_EQ(left_.list->PictureWidth(), 1200);  // the picture's size, not the thumbnail's
     EXPECT_EQ(left_.list->PictureHeight(), 800);
 
     UntilIdle();
     EXPECT_FALSE(left_.image->SharpPictureOwed());
     EXPECT_EQ(Screen(), plain);
-    EXPECT_EQ(left_.image->Widget()->geometry(), plainBounds);
+    EXPECT_EQ(left_.image->Widget(PlatformOnly())->geometry(), plainBounds);
     EXPECT_TRUE(reports_.empty());
 }
 

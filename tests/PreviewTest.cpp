@@ -3,6 +3,7 @@
 
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
+#include "platform/detail/PlatformOnly.h"
 
 using Preview = PaneFixture;
 
@@ -148,7 +149,7 @@ TEST_F(Preview, TheKeptBytesStillPaintAfterTheFileIsGone)
     Hover(left_.list, 1);
     std::filesystem::remove(Path("photos/b.jpg"));
     UntilPicturesArrive();
-    QImage shot = left_.image->Widget()->grab().toImage();
+    QImage shot = left_.image->Widget(PlatformOnly())->grab().toImage();
     QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
     EXPECT_LT(centre.red(), 20);
     EXPECT_GT(centre.blue(), 230);

@@ -9,6 +9,7 @@
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/rename.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 const std::vector<std::string> kNames = {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "a.jpg", "c.jpg"};
@@ -180,7 +181,7 @@ TEST_F(RenameCommand, WhatEndsItEarlyChangesNothing)
          nullptr},
         {"Cancel",
          [this] {
-             AnswerNextModal([](QWidget*) { QTest::mouseClick(OKRightDlg->CancelBtn->Widget(), Qt::LeftButton); });
+             AnswerNextModal([](QWidget*) { QTest::mouseClick(OKRightDlg->CancelBtn->Widget(PlatformOnly()), Qt::LeftButton); });
              Run(left_.list);
          },
          nullptr},
@@ -225,7 +226,7 @@ TEST_F(RenameCommand, WhatEndsItEarlyChangesNothing)
 TEST_F(RenameCommand, WithNoCurrentEntryTheIndexErrorIsReportedBeforeAnyDialog)
 {
     left_.list->SetItemIndex(-1);  // the pointer was below the entries
-    auto opened = WatchForUnexpectedModal(form_->Widget());
+    auto opened = WatchForUnexpectedModal(form_->Widget(PlatformOnly()));
     Run(left_.list);
     EXPECT_FALSE(*opened);
     ASSERT_EQ(reports_.size(), 1u);
@@ -247,7 +248,7 @@ TEST_F(RenameCommand, TheDialogOpensOnTheCurrentNameWhollySelectedEveryTime)
     for (const Step& step : steps) {
         step.list->SetItemIndex(step.entry);
         AnswerNextModal([&](QWidget* dialog) {
-            auto* edit = static_cast<QLineEdit*>(OKRightDlg->Edit1->Widget());
+            auto* edit = static_cast<QLineEdit*>(OKRightDlg->Edit1->Widget(PlatformOnly()));
             EXPECT_EQ(QApplication::focusWidget(), edit) << step.expected;
             EXPECT_EQ(edit->text().toStdString(), step.expected);
             EXPECT_EQ(edit->selectedText().toStdString(), step.expected);

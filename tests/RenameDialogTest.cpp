@@ -8,11 +8,12 @@
 #include "platform/Edit.h"
 #include "tests/support/ModalDialogs.h"
 #include "windows/rename.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 QLineEdit* LineEdit(TOKRightDlg& dialog)
 {
-    return static_cast<QLineEdit*>(dialog.Edit1->Widget());
+    return static_cast<QLineEdit*>(dialog.Edit1->Widget(PlatformOnly()));
 }
 
 // The dialog is opened from an active window, as the program opens it from the main window.
@@ -47,11 +48,11 @@ TEST_F(RenameDialog, IsBuiltAsItsLayoutSays)
     EXPECT_EQ(dialog.Position(), poScreenCenter);
     EXPECT_EQ(dialog.ClientWidth(), 248);
     EXPECT_EQ(dialog.ClientHeight(), 106);
-    EXPECT_EQ(dialog.Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(dialog.Widget(PlatformOnly())->font().pixelSize(), 11);
 
     EXPECT_EQ(BoundsOf(dialog.Bevel1), (Bounds{8, 8, 233, 89}));
     EXPECT_EQ(dialog.Bevel1->Shape(), bsFrame);
-    EXPECT_TRUE(dialog.Bevel1->Widget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(dialog.Bevel1->Widget(PlatformOnly())->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(dialog.ControlCount(), 4);
     EXPECT_EQ(dialog.Controls(0), dialog.Bevel1);  // first made, so behind the others
 
@@ -83,20 +84,20 @@ TEST_F(RenameDialog, EndsWithTheResultOfTheWayItWasClosed)
         {"Enter in the edit field", [](TOKRightDlg& d) { QTest::keyClick(LineEdit(d), Qt::Key_Return); }, mrOk},
         {"keypad Enter", [](TOKRightDlg& d) { QTest::keyClick(LineEdit(d), Qt::Key_Enter); }, mrOk},
         {"Esc in the edit field", [](TOKRightDlg& d) { QTest::keyClick(LineEdit(d), Qt::Key_Escape); }, mrCancel},
-        {"clicking OK", [](TOKRightDlg& d) { QTest::mouseClick(d.OKBtn->Widget(), Qt::LeftButton); }, mrOk},
-        {"clicking Cancel", [](TOKRightDlg& d) { QTest::mouseClick(d.CancelBtn->Widget(), Qt::LeftButton); }, mrCancel},
+        {"clicking OK", [](TOKRightDlg& d) { QTest::mouseClick(d.OKBtn->Widget(PlatformOnly()), Qt::LeftButton); }, mrOk},
+        {"clicking Cancel", [](TOKRightDlg& d) { QTest::mouseClick(d.CancelBtn->Widget(PlatformOnly()), Qt::LeftButton); }, mrCancel},
         {"Enter on the focused Cancel button",
          [](TOKRightDlg& d) {
-             d.CancelBtn->Widget()->setFocus();
-             QTest::keyClick(d.CancelBtn->Widget(), Qt::Key_Return);
+             d.CancelBtn->Widget(PlatformOnly())->setFocus();
+             QTest::keyClick(d.CancelBtn->Widget(PlatformOnly()), Qt::Key_Return);
          },
          mrCancel},
-        {"the close box", [](TOKRightDlg& d) { d.Widget()->close(); }, mrCancel},
+        {"the close box", [](TOKRightDlg& d) { d.Widget(PlatformOnly())->close(); }, mrCancel},
     };
     for (const Case& c : cases) {
         AnswerNextModal([&](QWidget*) { c.close(dialog); });
         EXPECT_EQ(dialog.ShowModal(), c.result) << c.way;
-        EXPECT_FALSE(dialog.Widget()->isVisible()) << c.way;
+        EXPECT_FALSE(dialog.Widget(PlatformOnly())->isVisible()) << c.way;
         QApplication::processEvents();  // the host window takes the keyboard back, as between two renames
     }
 }
@@ -109,7 +110,7 @@ TEST_F(RenameDialog, EveryShowingFocusesTheEditWithTheWholeTextSelected)
             EXPECT_EQ(QApplication::focusWidget(), LineEdit(dialog)) << name;
             EXPECT_EQ(LineEdit(dialog)->selectedText().toStdString(), name);
             // Leave by mouse, which takes the focus and the selection away from the field.
-            QTest::mouseClick(dialog.CancelBtn->Widget(), Qt::LeftButton);
+            QTest::mouseClick(dialog.CancelBtn->Widget(PlatformOnly()), Qt::LeftButton);
         });
         EXPECT_EQ(dialog.ShowModal(), mrCancel);
         QApplication::processEvents();

@@ -12,6 +12,7 @@
 #include "platform/Menus.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/ZoomInFm.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 constexpr std::uint32_t kRed = 0xff0000;
@@ -20,7 +21,7 @@ constexpr std::uint32_t kBlue = 0x0000ff;
 
 QRgb PixelOf(TForm* form, int x, int y)
 {
-    return form->Widget()->grab().toImage().pixel(x, y);
+    return form->Widget(PlatformOnly())->grab().toImage().pixel(x, y);
 }
 
 // JPEG colours come back near, not exact.
@@ -77,17 +78,17 @@ TEST_F(ZoomWindow, ADoubleClickOpensTheSharedWindowAtItsPlaceAtTheNaturalSize)
     right_.list->SetDirectory(Path("photos"));
     ShowEntry(left_.list, 1);
 
-    auto* viewport = static_cast<QAbstractScrollArea*>(left_.list->Widget())->viewport();
+    auto* viewport = static_cast<QAbstractScrollArea*>(left_.list->Widget(PlatformOnly()))->viewport();
     QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
     QApplication::processEvents();
 
     ASSERT_NE(ZoomInFm, nullptr);
     TZoomInFm* window = ZoomInFm;
     EXPECT_EQ(window->Owner(), left_.list);
-    EXPECT_TRUE(window->Widget()->isVisible());
+    EXPECT_TRUE(window->Widget(PlatformOnly())->isVisible());
     EXPECT_EQ(window->Caption(), "Zoom In");
     EXPECT_EQ(window->BorderStyle(), bsNone);
-    EXPECT_TRUE(window->Widget()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(window->Widget(PlatformOnly())->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->Left(), 216);
     EXPECT_EQ(window->Top(), 67);
     EXPECT_EQ(ClientSizeOf(window), (Size{40, 30}));
@@ -120,7 +121,7 @@ TEST_F(ZoomWindow, IsBuiltAsItsLayoutSays)
     EXPECT_EQ(window.ImageZm->Top(), 0);
     EXPECT_EQ(window.ImageZm->Width(), 352);
     EXPECT_EQ(window.ImageZm->Height(), 365);
-    EXPECT_EQ(window.Widget()->font().pixelSize(), 11);
+    EXPECT_EQ(window.Widget(PlatformOnly())->font().pixelSize(), 11);
     EXPECT_EQ(window.PopupMenu(), window.PopupMenu1);
     ASSERT_EQ(window.PopupMenu1->Count(), 2);
     EXPECT_EQ(window.PopupMenu1->Items(0), window.Close1);
@@ -129,8 +130,8 @@ TEST_F(ZoomWindow, IsBuiltAsItsLayoutSays)
     EXPECT_EQ(window.PopupMenu1->Items(1), window.Print1);
     EXPECT_EQ(window.Print1->Caption(), "&Print");
     EXPECT_EQ(window.Print1->ShortCut(), 16464);
-    EXPECT_EQ(window.Close1->Action()->shortcut(), QKeySequence("Ctrl+C"));
-    EXPECT_EQ(window.Print1->Action()->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(window.Close1->Action(PlatformOnly())->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(window.Print1->Action(PlatformOnly())->shortcut(), QKeySequence("Ctrl+P"));
 }
 
 TEST_F(ZoomWindow, HidesAndShowsAgainWhereItWasLeftWithItsPicture)
@@ -142,16 +143,16 @@ TEST_F(ZoomWindow, HidesAndShowsAgainWhereItWasLeftWithItsPicture)
     const Way ways[] = {
         {"Ctrl+C",
          [](TZoomInFm* w) {
-             ASSERT_TRUE(w->Widget()->isActiveWindow());
-             QTest::keyClick(w->Widget(), Qt::Key_C, Qt::ControlModifier);
+             ASSERT_TRUE(w->Widget(PlatformOnly())->isActiveWindow());
+             QTest::keyClick(w->Widget(PlatformOnly()), Qt::Key_C, Qt::ControlModifier);
          }},
         {"&Close from its menu",
          [](TZoomInFm* w) {
              QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C); });
-             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->Widget()->mapToGlobal(QPoint(5, 5)));
-             QApplication::sendEvent(w->Widget(), &event);
+             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->Widget(PlatformOnly())->mapToGlobal(QPoint(5, 5)));
+             QApplication::sendEvent(w->Widget(PlatformOnly()), &event);
          }},
-        {"a double-click on it", [](TZoomInFm* w) { QTest::mouseDClick(w->Widget(), Qt::LeftButton); }},
+        {"a double-click on it", [](TZoomInFm* w) { QTest::mouseDClick(w->Widget(PlatformOnly()), Qt::LeftButton); }},
     };
     Photo("photos/a.jpg", 64, 48, kRed);
     Photo("photos/b.jpg", 40, 30, kBlue);
@@ -166,12 +167,12 @@ TEST_F(ZoomWindow, HidesAndShowsAgainWhereItWasLeftWithItsPicture)
 
         way.hide(window);
         QApplication::processEvents();
-        EXPECT_FALSE(window->Widget()->isVisible()) << way.name;
+        EXPECT_FALSE(window->Widget(PlatformOnly())->isVisible()) << way.name;
         EXPECT_EQ(ZoomInFm, window) << way.name;
         EXPECT_EQ(PictureSizeOf(window), (Size{40, 30})) << way.name;
 
         Zoom(left_.list);
-        EXPECT_TRUE(window->Widget()->isVisible()) << way.name;
+        EXPECT_TRUE(window->Widget(PlatformOnly())->isVisible()) << way.name;
         EXPECT_EQ(window->Left(), 250) << way.name;
         EXPECT_EQ(window->Top(), 150) << way.name;
     }
@@ -213,7 +214,7 @@ TEST_F(ZoomWindow, AListThatHasShownNothingZoomsAtThePicturesSize)
     Hover(left_.list, 0);  // current, not shown
     Zoom(left_.list);
     ASSERT_NE(ZoomInFm, nullptr);
-    EXPECT_TRUE(ZoomInFm->Widget()->isVisible());
+    EXPECT_TRUE(ZoomInFm->Widget(PlatformOnly())->isVisible());
     EXPECT_EQ(left_.list->PictureWidth(), 0);
     EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{64, 48}));
     EXPECT_EQ(PictureSizeOf(ZoomInFm), (Size{64, 48}));
@@ -255,7 +256,7 @@ TEST_F(ZoomWindow, AFailedLoadIsReportedAndTheWindowKeepsItsPictureAndVisibility
                 EXPECT_NE(reports_[0].find(Path("photos/c.jpg")), std::string::npos) << reports_[0];
             EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{40, 30})) << c.what;
             EXPECT_EQ(PictureSizeOf(ZoomInFm), (Size{40, 30})) << c.what;
-            EXPECT_EQ(ZoomInFm->Widget()->isVisible(), !hidden) << c.what;
+            EXPECT_EQ(ZoomInFm->Widget(PlatformOnly())->isVisible(), !hidden) << c.what;
             Photo("photos/c.jpg", 20, 10, kGreen);
             ShowEntry(left_.list, 1);
         }
@@ -270,7 +271,7 @@ TEST_F(ZoomWindow, WithNoCurrentEntryTheFirstZoomStillCreatesTheWindowHidden)
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0], "List index out of bounds (-1)");
     ASSERT_NE(ZoomInFm, nullptr);
-    EXPECT_FALSE(ZoomInFm->Widget()->isVisible());
+    EXPECT_FALSE(ZoomInFm->Widget(PlatformOnly())->isVisible());
 }
 
 // A window of that size would cost as much memory as the picture that cannot be decoded, or be
@@ -294,7 +295,7 @@ TEST_F(ZoomWindow, APictureTooLargeForAWindowIsReportedAndNothingIsShown)
         Zoom(left_.list);
         ASSERT_EQ(reports_.size(), 1u);
         EXPECT_NE(reports_[0].find("too large"), std::string::npos) << reports_[0];
-        EXPECT_FALSE(ZoomInFm->Widget()->isVisible());
+        EXPECT_FALSE(ZoomInFm->Widget(PlatformOnly())->isVisible());
         EXPECT_EQ(ClientSizeOf(ZoomInFm), (Size{40, 30}));
         EXPECT_EQ(PictureSizeOf(ZoomInFm), (Size{40, 30}));
     }
@@ -309,10 +310,10 @@ TEST_F(ZoomWindow, PrintingWithoutAPrinterIsReportedAndTheWindowStays)
     left_.list->SetDirectory(Path("photos"));
     ShowEntry(left_.list, 1);
     Zoom(left_.list);
-    ZoomInFm->Print1->Action()->trigger();  // as the menu and Ctrl+P do
+    ZoomInFm->Print1->Action(PlatformOnly())->trigger();  // as the menu and Ctrl+P do
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("no printer"), std::string::npos) << reports_[0];
-    EXPECT_TRUE(ZoomInFm->Widget()->isVisible());
+    EXPECT_TRUE(ZoomInFm->Widget(PlatformOnly())->isVisible());
 }
 
 // The window belongs to the list that made it: the shared reference must not outlive that list.
@@ -333,6 +334,6 @@ TEST_F(ZoomWindow, GoesWithTheListThatMadeItAndTheNextZoomMakesAnother)
     Zoom(right_.list);
     ASSERT_NE(ZoomInFm, nullptr);
     EXPECT_EQ(ZoomInFm->Owner(), right_.list);
-    EXPECT_TRUE(ZoomInFm->Widget()->isVisible());
+    EXPECT_TRUE(ZoomInFm->Widget(PlatformOnly())->isVisible());
     EXPECT_TRUE(reports_.empty()) << reports_.front();
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/support/PaneFixture.h"
+#include "platform/detail/PlatformOnly.h"
 
 class DragMouse : public PaneFixture {
 protected:
@@ -17,9 +18,9 @@ protected:
         right_.list->SetDirectory(Path("Keep"));
     }
 
-    static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget())->viewport(); }
-    QWindow* Window() { return form_->Widget()->windowHandle(); }
-    QPoint InWindow(TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(), p); }
+    static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget(PlatformOnly()))->viewport(); }
+    QWindow* Window() { return form_->Widget(PlatformOnly())->windowHandle(); }
+    QPoint InWindow(TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(PlatformOnly()), p); }
 
     // Press on an entry of the left list, move in steps to the right list and release there.
     void DragEntry(int index, Qt::KeyboardModifiers keys, bool release = true)
@@ -55,7 +56,7 @@ TEST_F(DragMouse, AClickIsNoDragAndEscCancels)
     EXPECT_EQ(Entries(Path("Inbox")).size(), 2u);
 
     DragEntry(0, Qt::NoModifier, false);
-    QTest::keyClick(form_->Widget(), Qt::Key_Escape);
+    QTest::keyClick(form_->Widget(PlatformOnly()), Qt::Key_Escape);
     QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, InWindow(right_.list, {20, 50}));
     EXPECT_EQ(Entries(Path("Inbox")).size(), 2u);
     EXPECT_TRUE(Entries(Path("Keep")).empty());

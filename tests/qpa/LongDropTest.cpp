@@ -11,6 +11,7 @@
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
 #include "windows/ZoomInFm.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ protected:
         PaneFixture::TearDown();
     }
 
-    static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget())->viewport(); }
-    QWindow* Window() { return form_->Widget()->windowHandle(); }
-    QPoint Entry(TDDListBox* list, int index) { return Viewport(list)->mapTo(form_->Widget(), QPoint(20, index * 20 + 10)); }
+    static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget(PlatformOnly()))->viewport(); }
+    QWindow* Window() { return form_->Widget(PlatformOnly())->windowHandle(); }
+    QPoint Entry(TDDListBox* list, int index) { return Viewport(list)->mapTo(form_->Widget(PlatformOnly()), QPoint(20, index * 20 + 10)); }
 
     void Drag(QPoint from, QPoint to)
     {
@@ -82,10 +83,10 @@ protected:
     QWidget* OpenZoomWindow()
     {
         QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Entry(left_.list, 1));
-        QWidget* zoom = ZoomInFm ? ZoomInFm->Widget() : nullptr;
+        QWidget* zoom = ZoomInFm ? ZoomInFm->Widget(PlatformOnly()) : nullptr;
         if (!zoom || !zoom->isVisible())
             return nullptr;
-        zoom->move(form_->Widget()->frameGeometry().right() + 20, 0);
+        zoom->move(form_->Widget(PlatformOnly())->frameGeometry().right() + 20, 0);
         zoom->activateWindow();
         return QTest::qWaitForWindowActive(zoom) ? zoom : nullptr;
     }
@@ -129,7 +130,7 @@ protected:
     Scene SceneNow()
     {
         UntilPicturesArrive();
-        QImage preview = left_.image->Widget()->grab().toImage();
+        QImage preview = left_.image->Widget(PlatformOnly())->grab().toImage();
         return {Entries(Path("Inbox")), Entries(Path("Keep")), Names(left_.list), Names(right_.list),
                 left_.list->ItemIndex(), right_.list->ItemIndex(),
                 preview.pixel(preview.width() / 2, preview.height() / 2) & 0xffffff};

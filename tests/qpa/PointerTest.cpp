@@ -2,6 +2,7 @@
 // that never scrolls the list under the pointer.
 #include "tests/qpa/WindowInput.h"
 #include "windows/ZoomInFm.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 constexpr std::uint32_t kRed = 0xff0000;
@@ -63,10 +64,10 @@ TEST_F(Pointer, ADoubleClickOnTheFirstEntryRightAfterStartZoomsIt)
     QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Row(left_.list, 0));
     QApplication::processEvents();
     ASSERT_NE(ZoomInFm, nullptr);
-    EXPECT_TRUE(ZoomInFm->Widget()->isVisible());
+    EXPECT_TRUE(ZoomInFm->Widget(PlatformOnly())->isVisible());
     EXPECT_EQ(ZoomInFm->ClientWidth(), 64);
     EXPECT_EQ(ZoomInFm->ClientHeight(), 48);
-    EXPECT_TRUE(Near(ZoomInFm->Widget()->grab().toImage().pixel(62, 46), kRed));
+    EXPECT_TRUE(Near(ZoomInFm->Widget(PlatformOnly())->grab().toImage().pixel(62, 46), kRed));
 }
 
 // With Auto Show off the pointer makes an entry current without showing it; Zoom In then shows that
@@ -94,10 +95,10 @@ TEST_F(Pointer, TheZoomWindowTakesTheSizeOfThePictureItShows)
         ASSERT_FALSE(left_.list->ShowJPG());
         Menu(left_.list, c.zoomed, Qt::Key_Z);
         ASSERT_NE(ZoomInFm, nullptr);
-        EXPECT_TRUE(ZoomInFm->Widget()->isVisible());
+        EXPECT_TRUE(ZoomInFm->Widget(PlatformOnly())->isVisible());
         EXPECT_EQ(ZoomInFm->ClientWidth(), c.width) << c.zoomed;
         EXPECT_EQ(ZoomInFm->ClientHeight(), c.height) << c.zoomed;
-        QImage shot = ZoomInFm->Widget()->grab().toImage();
+        QImage shot = ZoomInFm->Widget(PlatformOnly())->grab().toImage();
         EXPECT_TRUE(Near(shot.pixel(c.width - 2, c.height - 2), c.colour)) << c.zoomed;
         EXPECT_TRUE(Near(shot.pixel(1, 1), c.colour)) << c.zoomed;
         EXPECT_TRUE(reports_.empty()) << reports_.front();
@@ -130,7 +131,7 @@ TEST_F(Pointer, AHoverNeverScrollsTheListButKeysAndCodeDo)
     EXPECT_EQ(left_.list->TopIndex(), 0);
     EXPECT_EQ(left_.list->ItemIndex(), halfRow);
 
-    QTest::keyClick(left_.list->Widget(), Qt::Key_Down);
+    QTest::keyClick(left_.list->Widget(PlatformOnly()), Qt::Key_Down);
     EXPECT_EQ(left_.list->ItemIndex(), halfRow + 1);
     EXPECT_EQ(left_.list->TopIndex(), halfRow + 2 - fullRows);
     EXPECT_TRUE(Near(PreviewColour(left_), colours[halfRow + 1]));

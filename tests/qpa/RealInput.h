@@ -10,6 +10,7 @@
 #include "platform/Menus.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
+#include "platform/detail/PlatformOnly.h"
 
 // The two panes driven through their window as a user does: pointer moves, presses, drags and the popup
 // menu, with what the user sees afterwards (highlighted rows, preview colour, check marks).
@@ -17,10 +18,10 @@ class RealInput : public PaneFixture {
 protected:
     static QWidget* Viewport(const TDDListBox* list)
     {
-        return static_cast<QAbstractScrollArea*>(list->Widget())->viewport();
+        return static_cast<QAbstractScrollArea*>(list->Widget(PlatformOnly()))->viewport();
     }
-    QWindow* Window() { return form_->Widget()->windowHandle(); }
-    QPoint InWindow(const TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(), p); }
+    QWindow* Window() { return form_->Widget(PlatformOnly())->windowHandle(); }
+    QPoint InWindow(const TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(PlatformOnly()), p); }
     static QPoint RowPoint(int row) { return {30, row * 20 + 10}; }
 
     void MoveOver(const TDDListBox* list, int row) { QTest::mouseMove(Window(), InWindow(list, RowPoint(row))); }
@@ -109,7 +110,7 @@ protected:
     {
         QApplication::processEvents();  // the sharp picture follows the draft when the loop is idle
         UntilPicturesArrive();
-        QImage shot = pane.image->Widget()->grab().toImage();
+        QImage shot = pane.image->Widget(PlatformOnly())->grab().toImage();
         return shot.pixelColor(shot.width() / 2, shot.height() / 2);
     }
     static bool Near(QColor a, QColor b)

@@ -1,6 +1,7 @@
 // Each pane is its own, even on one folder: order, selection and preview; and the preview box each
 // pane was given is where its pictures are fitted.
 #include "tests/qpa/WindowInput.h"
+#include "platform/detail/PlatformOnly.h"
 
 #include <dirent.h>
 
@@ -72,7 +73,7 @@ TEST_F(SameFolderPanes, PicturesAreFittedToTheLinkedPreviewBox)
     };
     for (const Case& c : {Case{0, 184, 138, 0xff0000}, Case{1, 144, 192, 0x0000ff}, Case{0, 184, 138, 0xff0000}}) {
         MoveOver(left_.list, c.row);
-        QWidget* image = left_.image->Widget();
+        QWidget* image = left_.image->Widget(PlatformOnly());
         EXPECT_EQ(image->geometry(), QRect(8, 248, c.width, c.height)) << c.row;
         EXPECT_TRUE(Near(PreviewColour(left_), c.colour)) << c.row;
     }

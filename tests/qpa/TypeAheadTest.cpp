@@ -2,6 +2,7 @@
 #include "tests/qpa/WindowInput.h"
 
 #include "platform/TypeAhead.h"
+#include "platform/detail/PlatformOnly.h"
 
 namespace {
 const std::vector<std::pair<std::string, std::uint32_t>> kPhotos = {
@@ -17,7 +18,7 @@ protected:
         for (const auto& [name, colour] : kPhotos)
             Photo("one/" + name, 64, 48, colour);
         left_.list->SetDirectory(Path("one"));
-        left_.list->Widget()->setFocus();
+        left_.list->Widget(PlatformOnly())->setFocus();
     }
     std::string Current() const { return left_.list->Items()[left_.list->ItemIndex()]; }
     std::uint32_t ColourOf(const std::string& name) const
@@ -27,7 +28,7 @@ protected:
                 return colour;
         return 0;
     }
-    void Type(const char* text) { QTest::keyClicks(left_.list->Widget(), QString::fromUtf8(text)); }
+    void Type(const char* text) { QTest::keyClicks(left_.list->Widget(PlatformOnly()), QString::fromUtf8(text)); }
     void Pause() { QTest::qWait(QApplication::keyboardInputInterval() + 100); }
 };
 
@@ -67,7 +68,7 @@ TEST_F(TypeAheadInList, InMultiSelectionSelectsTheNameAlone)
     ClickOn(left_.list, 0);
     ClickOn(left_.list, 1, Qt::ShiftModifier);
     ASSERT_EQ(SelectedNames(left_.list).size(), 2u);
-    left_.list->Widget()->setFocus();
+    left_.list->Widget(PlatformOnly())->setFocus();
     Pause();
     Type("i");
     EXPECT_EQ(Current(), "IMG_0001.JPG");

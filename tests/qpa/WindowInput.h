@@ -14,6 +14,7 @@
 #include "platform/Image.h"
 #include "tests/support/PicturesArrived.h"
 #include "tests/support/PaneFixture.h"
+#include "platform/detail/PlatformOnly.h"
 
 class WindowInput : public PaneFixture {
 protected:
@@ -27,9 +28,9 @@ protected:
             Photo(folder + "/" + P(n), 64, 48, kColours[n - 1]);
     }
 
-    static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget())->viewport(); }
-    QWindow* Window() { return form_->Widget()->windowHandle(); }
-    QPoint InWindow(TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(), p); }
+    static QWidget* Viewport(TDDListBox* list) { return static_cast<QAbstractScrollArea*>(list->Widget(PlatformOnly()))->viewport(); }
+    QWindow* Window() { return form_->Widget(PlatformOnly())->windowHandle(); }
+    QPoint InWindow(TDDListBox* list, QPoint p) { return Viewport(list)->mapTo(form_->Widget(PlatformOnly()), p); }
     // The middle of the row of entry index (with the list scrolled to its top).
     QPoint Row(TDDListBox* list, int index) { return InWindow(list, {20, index * 20 + 10}); }
 
@@ -76,7 +77,7 @@ protected:
     static QRgb PreviewColour(const Pane& pane)
     {
         UntilPicturesArrive();
-        QImage shot = pane.image->Widget()->grab().toImage();
+        QImage shot = pane.image->Widget(PlatformOnly())->grab().toImage();
         return shot.pixel(shot.width() / 2, shot.height() / 2);
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/PrintImage.h"
 #include "windows/ZoomInFm.h"
+#include "platform/detail/PlatformOnly.h"
 
 class ZoomKeys : public WindowInput {
 protected:
@@ -25,7 +26,7 @@ TEST_F(ZoomKeys, CtrlPPrintsThePictureShownAndCtrlCCloses)
     QTest::mouseDClick(Window(), Qt::LeftButton, Qt::NoModifier, Row(left_.list, 1));
     QApplication::processEvents();
     ASSERT_NE(ZoomInFm, nullptr);
-    QWidget* zoom = ZoomInFm->Widget();
+    QWidget* zoom = ZoomInFm->Widget(PlatformOnly());
     ASSERT_TRUE(zoom->isVisible());
 
     QTest::keyClick(zoom, Qt::Key_P, Qt::ControlModifier);

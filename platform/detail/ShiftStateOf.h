@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/Control.h"
+
+// The keys and buttons of a Qt input event, as a shift state.
+TShiftState ShiftStateOf(unsigned qtModifiers, unsigned qtButtons);
