@@ -1,6 +1,6 @@
 #include "app/Picsifter.h"
-#include "platform/Application.h"
-#include "platform/StandardClasses.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/StandardClasses.h"
 
 int main(int argc, char** argv)
 {

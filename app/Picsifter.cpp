@@ -1,13 +1,13 @@
 #include "app/Picsifter.h"
 
 #include "filelist/DDListBox.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/DriveComboBox.h"
-#include "platform/Image.h"
-#include "platform/Layout.h"
-#include "platform/Memo.h"
-#include "platform/Panel.h"
-#include "platform/ShortCuts.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/DriveComboBox.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/Memo.h"
+#include "platform/widgets/Panel.h"
+#include "platform/widgets/ShortCuts.h"
 
 TForm1* Form1 = nullptr;
 

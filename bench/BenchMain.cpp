@@ -8,7 +8,7 @@
 #include "app/Picsifter.h"
 #include "bench/Figures.h"
 #include "bench/Measure.h"
-#include "platform/StandardClasses.h"
+#include "platform/widgets/StandardClasses.h"
 
 // Our code paths against their floors, in one process and one run: the real main window, offscreen.
 int main(int argc, char** argv)

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/Measure.h"
-#include "platform/ShellFileOperation.h"
+#include "platform/shell/ShellFileOperation.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/LoopFileSystem.h"
 

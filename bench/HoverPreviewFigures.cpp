@@ -9,12 +9,12 @@
 #include "bench/Measure.h"
 #include "bench/PreviewDriving.h"
 #include "filelist/DDListBox.h"
-#include "platform/DecodedBitmaps.h"
-#include "platform/Image.h"
+#include "platform/graphics/DecodedBitmaps.h"
+#include "platform/widgets/Image.h"
 
 #include <QWidget>
-#include "tests/support/JpegFixtures.h"
 #include "platform/detail/PlatformOnly.h"
+#include "tests/support/JpegFixtures.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "bench/LibjpegFloor.h"
 #include "bench/Measure.h"
 #include "filelist/DDListBox.h"
-#include "platform/BackgroundDecoder.h"
-#include "platform/DecodedBitmaps.h"
-#include "platform/Image.h"
-#include "tests/support/JpegFixtures.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/graphics/BackgroundDecoder.h"
+#include "platform/graphics/DecodedBitmaps.h"
+#include "platform/widgets/Image.h"
+#include "tests/support/JpegFixtures.h"
 
 namespace {
 

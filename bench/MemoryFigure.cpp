@@ -8,7 +8,7 @@
 #include "bench/Measure.h"
 #include "bench/PreviewDriving.h"
 #include "filelist/DDListBox.h"
-#include "platform/Image.h"
+#include "platform/widgets/Image.h"
 
 namespace {
 

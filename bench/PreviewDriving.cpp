@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "filelist/DDListBox.h"
-#include "platform/Image.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Image.h"
 
 void HoverAndPaint(TDDListBox& list, TImage& image, int index)
 {

@@ -8,9 +8,9 @@
 #include "bench/Measure.h"
 #include "bench/PreviewDriving.h"
 #include "filelist/DDListBox.h"
-#include "platform/Image.h"
-#include "windows/ZoomInFm.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Image.h"
+#include "windows/ZoomInFm.h"
 
 // The zoom of an entry the preview shows, to its first paint at natural size in the zoom window,
 // against a full decode into a buffer kept from the last one.

@@ -2,7 +2,7 @@
 
 #include "filelist/DDListBox.h"
 #include "filelist/WorkingDirectory.h"
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
 std::vector<std::string> TDDListBox::ChosenNames() const
 {

@@ -1,5 +1,5 @@
 #include "filelist/DDListBox.h"
-#include "platform/Menus.h"
+#include "platform/widgets/Menus.h"
 
 TPopupMenu* TDDListBox::BuildPopupMenu()
 {

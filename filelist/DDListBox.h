@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ListBox.h"
-#include "platform/ShellFileOperation.h"
+#include "platform/shell/ShellFileOperation.h"
+#include "platform/widgets/ListBox.h"
 
 class TImage;
 class TPopupMenu;

@@ -2,7 +2,7 @@
 
 #include "filelist/DDListBox.h"
 #include "filelist/ReplacedEntries.h"
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
 void TDDListBox::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
 {

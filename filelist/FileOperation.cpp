@@ -1,6 +1,6 @@
 #include "filelist/DDListBox.h"
 #include "filelist/UndoHistory.h"
-#include "platform/UndoRecord.h"
+#include "platform/shell/UndoRecord.h"
 
 void TDDListBox::InitFileOperation()
 {

@@ -1,8 +1,8 @@
 #include "filelist/DDListBox.h"
 
-#include "platform/FindFiles.h"
-#include "platform/Image.h"
-#include "platform/Layout.h"
+#include "platform/runtime/FindFiles.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Layout.h"
 
 #include <filesystem>
 #include <functional>

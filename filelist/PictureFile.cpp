@@ -1,7 +1,7 @@
 #include "filelist/PictureFile.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/runtime/Exceptions.h"
 
 namespace {
 std::string NamingTheFile(const std::string& message, const std::string& path)

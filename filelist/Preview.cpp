@@ -1,9 +1,9 @@
 #include "filelist/DDListBox.h"
 #include "filelist/PictureFile.h"
 #include "filelist/PreviewFit.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/Image.h"
+#include "platform/graphics/Picture.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/widgets/Image.h"
 
 TImage* TDDListBox::GetImage() const
 {

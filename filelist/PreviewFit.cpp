@@ -1,6 +1,6 @@
 #include "filelist/PreviewFit.h"
 
-#include "platform/RunTimeMath.h"
+#include "platform/runtime/RunTimeMath.h"
 
 PreviewSize FitPreview(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight)
 {

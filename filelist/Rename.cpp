@@ -1,8 +1,8 @@
 #include "filelist/DDListBox.h"
 #include "filelist/ReplacedEntries.h"
-#include "platform/Edit.h"
-#include "platform/Exceptions.h"
-#include "platform/PathNames.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/runtime/PathNames.h"
+#include "platform/widgets/Edit.h"
 #include "windows/rename.h"
 
 void TDDListBox::RenameClick(TObject*)

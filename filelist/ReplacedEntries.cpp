@@ -1,7 +1,7 @@
 #include "filelist/ReplacedEntries.h"
 
-#include "platform/PathNames.h"
-#include "platform/ShellFileOperation.h"
+#include "platform/runtime/PathNames.h"
+#include "platform/shell/ShellFileOperation.h"
 
 void RemoveEntriesReplacedUnderOtherSpellings(TStrings& items)
 {

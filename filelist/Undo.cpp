@@ -2,7 +2,7 @@
 
 #include "filelist/DDListBox.h"
 #include "filelist/UndoHistory.h"
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
 // Either list serves: the history is the program's, and both lists are shown afresh.
 void TDDListBox::UndoFileOperation()

@@ -1,6 +1,6 @@
 #include "filelist/UndoHistory.h"
 
-#include "platform/TakeBack.h"
+#include "platform/shell/TakeBack.h"
 
 void TUndoHistory::Add(UndoRecord record)
 {

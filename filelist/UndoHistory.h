@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/UndoRecord.h"
+#include "platform/shell/UndoRecord.h"
 
 // The file operations of this run that can be taken back, newest last, and those taken back that can
 // be done again. There is one for the whole program: an operation made from either list is taken back

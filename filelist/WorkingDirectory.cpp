@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Exceptions.h"
-#include "platform/ShellFileOperation.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/shell/ShellFileOperation.h"
 
 void MakeWorkingDirectory(const std::string& directory)
 {

@@ -1,7 +1,7 @@
 #include "filelist/DDListBox.h"
 #include "filelist/PictureFile.h"
-#include "platform/Image.h"
-#include "platform/NaturalSizeWindow.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/NaturalSizeWindow.h"
 #include "windows/ZoomInFm.h"
 
 // The window takes the size of the picture it shows, read from the file it loads: the picture last

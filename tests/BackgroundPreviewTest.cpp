@@ -4,11 +4,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/BackgroundDecoder.h"
-#include "platform/JPEGImage.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/graphics/BackgroundDecoder.h"
+#include "platform/graphics/JpegImage.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
-#include "platform/detail/PlatformOnly.h"
 
 // The preview decodes in the background: the picture under the pointer is the only one that ever
 // shows, whatever order the decodes end in.

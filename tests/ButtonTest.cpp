@@ -1,10 +1,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Form.h"
-#include "platform/Panel.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Panel.h"
 
 // A button ends its form's modal loop only when it carries a result; its click event fires either way.
 TEST(Button, ClickingSetsTheFormsResultOnlyWhenItHasOne)

@@ -1,5 +1,5 @@
-#include "platform/PathNames.h"
-#include "platform/ShellFileOperation.h"
+#include "platform/runtime/PathNames.h"
+#include "platform/shell/ShellFileOperation.h"
 #include "tests/FaultMatrix.h"
 
 // RAW+JPEG pairs: a photo's companions (its RAW, its sidecars) go wherever it goes, by the same rules,

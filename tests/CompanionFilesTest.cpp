@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/ShellFileOperation.h"
+#include "platform/shell/ShellFileOperation.h"
 #include "tests/FileOperationFixture.h"
 
 // Which files of a folder go with a photo, and in what order the shell operation takes them. What

@@ -7,12 +7,12 @@
 #include <dirent.h>
 #include <fnmatch.h>
 
-#include "platform/Menus.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Menus.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/ZoomInFm.h"
 #include "windows/rename.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 const std::vector<std::string> kSorted = {"a.jpg", "B.jpg", "c.jpg", "IMG_2.jpg", "IMG_10.jpg"};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/DecodedBitmaps.h"
+#include "platform/graphics/DecodedBitmaps.h"
 
 namespace {
 QImage Bitmap(int megabytes)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ExifThumbnail.h"
+#include "platform/graphics/ExifThumbnail.h"
 #include "tests/support/JpegFixtures.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <set>
 #include <sys/mount.h>
 
-#include "platform/Button.h"
-#include "platform/Edit.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Edit.h"
 #include "tests/support/LoopFileSystem.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/rename.h"
-#include "platform/detail/PlatformOnly.h"
 
 // Drops, deletes and renames started from the lists, each against a fault of the disk or of the
 // folders. Whatever happens, every photo is found again (in a folder or in a trash, with its record)

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/ErrorReport.h"
+#include "platform/widgets/ErrorReport.h"
 
 // A scratch folder per test, with the home trash inside it (XDG_DATA_HOME), the current folder and
 // the error reporter restored afterwards. Nothing here touches the user's real trash.

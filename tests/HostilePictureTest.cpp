@@ -9,9 +9,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/detail/PlatformOnly.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
-#include "platform/detail/PlatformOnly.h"
 
 // Files named like photos whose content is hostile, loaded and drawn by the preview:
 // none may crash or hang the program, and what goes wrong reaches the user in words.

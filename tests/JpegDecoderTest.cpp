@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
-#include "platform/JpegDecoder.h"
+#include "platform/graphics/JpegDecoder.h"
+#include "platform/runtime/Exceptions.h"
 #include "tests/support/JpegFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/Exceptions.h"
-#include "platform/JPEGImage.h"
-#include "platform/JpegSegments.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/JpegSegments.h"
+#include "platform/runtime/Exceptions.h"
 #include "tests/support/JpegFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/LeftoverTemporaries.h"
+#include "platform/shell/LeftoverTemporaries.h"
 #include "tests/FileOperationFixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "platform/Exceptions.h"
-#include "platform/Form.h"
-#include "platform/ListBox.h"
+#include "platform/runtime/Exceptions.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/ListBox.h"
 
 // The list box's own meaning of selection, current entry and Click, as the file lists rely on it.
 class ListBox : public ::testing::Test {

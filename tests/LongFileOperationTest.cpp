@@ -9,9 +9,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/FileOperationDelay.h"
-#include "platform/KeepWindowsAlive.h"
-#include "platform/ShellFileOperation.h"
+#include "platform/shell/FileOperationDelay.h"
+#include "platform/shell/ShellFileOperation.h"
+#include "platform/widgets/KeepWindowsAlive.h"
 #include "tests/FileOperationFixture.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "app/Picsifter.h"
 #include "filelist/DDListBox.h"
 #include "filelist/UndoHistory.h"
-#include "platform/DirectoryListBox.h"
-#include "platform/DriveComboBox.h"
-#include "platform/Image.h"
-#include "platform/Memo.h"
-#include "platform/Panel.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/DirectoryListBox.h"
+#include "platform/widgets/DriveComboBox.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Memo.h"
+#include "platform/widgets/Panel.h"
 #include "tests/FileOperationFixture.h"
 #include "tests/support/JpegFixtures.h"
-#include "platform/detail/PlatformOnly.h"
 
 using MainWindow = FileOperationFixture;
 

@@ -4,11 +4,11 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/MultiPicture.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/graphics/MultiPicture.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/NaturalOrder.h"
+#include "platform/runtime/NaturalOrder.h"
 
 TEST(NaturalOrder, OrdersAsAFileManagerDoes)
 {

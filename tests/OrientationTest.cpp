@@ -4,10 +4,10 @@
 #include <QThread>
 #include <QWidget>
 
-#include "platform/Image.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Image.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/ZoomInFm.h"
-#include "platform/detail/PlatformOnly.h"
 
 // A camera stores a portrait shot landscape and says so in EXIF Orientation: the picture shows the right
 // way up in the preview and in the zoom window, at the size as shown.

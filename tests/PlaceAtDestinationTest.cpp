@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/FileOperationError.h"
-#include "platform/PlaceAtDestination.h"
+#include "platform/runtime/FileOperationError.h"
+#include "platform/shell/PlaceAtDestination.h"
 #include "tests/FileOperationFixture.h"
 
 namespace {

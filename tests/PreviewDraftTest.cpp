@@ -3,10 +3,10 @@
 #include <functional>
 #include <optional>
 
-#include "platform/JPEGImage.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/graphics/JpegImage.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
-#include "platform/detail/PlatformOnly.h"
 
 // The preview paints a camera's EXIF thumbnail at once and the picture itself when the event loop is
 // next idle.

@@ -1,9 +1,9 @@
 #include <QWidget>
 #include <regex>
 
+#include "platform/detail/PlatformOnly.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
-#include "platform/detail/PlatformOnly.h"
 
 using Preview = PaneFixture;
 

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/JPEGImage.h"
-#include "platform/RecycledBuffer.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/RecycledBuffer.h"
 #include "tests/support/JpegFixtures.h"
 
 TEST(RecycledBuffer, MemoryLetGoOfServesTheNextPictureOfAboutTheSameSize)

@@ -4,12 +4,12 @@
 #include <unistd.h>
 #include <algorithm>
 
-#include "platform/Button.h"
-#include "platform/Edit.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Edit.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/rename.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 const std::vector<std::string> kNames = {"1.jpg", "2.jpg", "3.jpg", "4.jpg", "a.jpg", "c.jpg"};

@@ -3,12 +3,12 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/Bevel.h"
-#include "platform/Button.h"
-#include "platform/Edit.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Bevel.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Edit.h"
 #include "tests/support/ModalDialogs.h"
 #include "windows/rename.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 QLineEdit* LineEdit(TOKRightDlg& dialog)

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/ShellFileOperation.h"
-#include "tests/support/LoopFileSystem.h"
+#include "platform/shell/ShellFileOperation.h"
 #include "tests/FileOperationFixture.h"
+#include "tests/support/LoopFileSystem.h"
 
 namespace {
 

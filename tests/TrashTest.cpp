@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/FileOperationError.h"
-#include "platform/Trash.h"
+#include "platform/runtime/FileOperationError.h"
+#include "platform/shell/Trash.h"
 #include "tests/FileOperationFixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/Image.h"
-#include "platform/Menus.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Menus.h"
 #include "tests/support/PaneFixture.h"
 #include "windows/ZoomInFm.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 constexpr std::uint32_t kRed = 0xff0000;

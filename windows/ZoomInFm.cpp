@@ -1,8 +1,8 @@
 #include "windows/ZoomInFm.h"
 
-#include "platform/Image.h"
-#include "platform/KeyState.h"
-#include "platform/Menus.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/KeyState.h"
+#include "platform/widgets/Menus.h"
 
 TZoomInFm* ZoomInFm = nullptr;
 

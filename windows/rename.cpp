@@ -1,8 +1,8 @@
 #include "windows/rename.h"
 
-#include "platform/Bevel.h"
-#include "platform/Button.h"
-#include "platform/Edit.h"
+#include "platform/widgets/Bevel.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Edit.h"
 
 TOKRightDlg* OKRightDlg = nullptr;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Control.h"
+#include "platform/widgets/ShiftState.h"
 
 // The keys and buttons of a Qt input event, as a shift state.
 TShiftState ShiftStateOf(unsigned qtModifiers, unsigned qtButtons);

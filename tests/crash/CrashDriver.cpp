@@ -24,9 +24,9 @@
 #include <vector>
 #include <dirent.h>
 
-#include "platform/ErrorReport.h"
-#include "platform/ShellFileOperation.h"
-#include "platform/TakeBack.h"
+#include "platform/shell/ShellFileOperation.h"
+#include "platform/shell/TakeBack.h"
+#include "platform/widgets/ErrorReport.h"
 #include "tests/crash/UndoRecordFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UndoRecord.h"
+#include "platform/shell/UndoRecord.h"
 
 // The undo records of some operations, oldest first, kept in a file between two runs of the crash
 // driver: the run that does the operations writes them, and every run that takes them back reads

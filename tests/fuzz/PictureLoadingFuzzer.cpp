@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include "filelist/PreviewFit.h"
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/runtime/Exceptions.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QTest>
 
-#include "tests/support/PaneFixture.h"
 #include "platform/detail/PlatformOnly.h"
+#include "tests/support/PaneFixture.h"
 
 class DragMouse : public PaneFixture {
 protected:

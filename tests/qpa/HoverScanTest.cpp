@@ -1,7 +1,7 @@
 // Scanning a list with the pointer: the highlight follows at once, the picture under a resting pointer
 // is the one shown, and a neighbour decoded ahead is sharp as soon as the pointer reaches it.
-#include "tests/qpa/WindowInput.h"
 #include "platform/detail/PlatformOnly.h"
+#include "tests/qpa/WindowInput.h"
 
 namespace {
 constexpr std::uint32_t kColours[] = {0xE02020, 0x20C040, 0x2040E0, 0xE0C020, 0xC020C0};

@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <chrono>
 
-#include "platform/FileOperationDelay.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/shell/FileOperationDelay.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
 #include "windows/ZoomInFm.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // What the pointer shows: the first hover over a freshly read list, the zoom window's size, and a hover
 // that never scrolls the list under the pointer.
+#include "platform/detail/PlatformOnly.h"
 #include "tests/qpa/WindowInput.h"
 #include "windows/ZoomInFm.h"
-#include "platform/detail/PlatformOnly.h"
 
 namespace {
 constexpr std::uint32_t kRed = 0xff0000;

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/Menus.h"
+#include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Menus.h"
 #include "tests/support/PaneFixture.h"
 #include "tests/support/PicturesArrived.h"
-#include "platform/detail/PlatformOnly.h"
 
 // The two panes driven through their window as a user does: pointer moves, presses, drags and the popup
 // menu, with what the user sees afterwards (highlighted rows, preview colour, check marks).

@@ -1,7 +1,7 @@
 // Each pane is its own, even on one folder: order, selection and preview; and the preview box each
 // pane was given is where its pictures are fitted.
-#include "tests/qpa/WindowInput.h"
 #include "platform/detail/PlatformOnly.h"
+#include "tests/qpa/WindowInput.h"
 
 #include <dirent.h>
 

@@ -1,8 +1,8 @@
 // Typing the first letters of a name in a list goes to it and shows it, as the arrow keys do.
 #include "tests/qpa/WindowInput.h"
 
-#include "platform/TypeAhead.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/TypeAhead.h"
 
 namespace {
 const std::vector<std::pair<std::string, std::uint32_t>> kPhotos = {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Image.h"
-#include "tests/support/PicturesArrived.h"
-#include "tests/support/PaneFixture.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/widgets/Image.h"
+#include "tests/support/PaneFixture.h"
+#include "tests/support/PicturesArrived.h"
 
 class WindowInput : public PaneFixture {
 protected:

@@ -1,9 +1,9 @@
 // The zoom window's shortcuts as keys pressed on it: Ctrl+P prints the picture, Ctrl+C closes it.
 #include "tests/qpa/WindowInput.h"
 
-#include "platform/PrintImage.h"
-#include "windows/ZoomInFm.h"
 #include "platform/detail/PlatformOnly.h"
+#include "platform/graphics/PrintImage.h"
+#include "windows/ZoomInFm.h"
 
 class ZoomKeys : public WindowInput {
 protected:

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "filelist/DDListBox.h"
-#include "platform/DecodedBitmaps.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Panel.h"
+#include "platform/graphics/DecodedBitmaps.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Panel.h"
 #include "tests/FileOperationFixture.h"
 #include "tests/support/JpegFixtures.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <QApplication>
 
-#include "platform/BackgroundDecoder.h"
-#include "platform/Image.h"
+#include "platform/graphics/BackgroundDecoder.h"
+#include "platform/widgets/Image.h"
 
 // Lets the pictures being decoded in the background arrive and be painted, as they are once the
 // pointer rests: pending paints ask for their decodes, the decodes end, their bitmaps are handed

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "platform/StandardClasses.h"
+#include "platform/widgets/StandardClasses.h"
 
 int main(int argc, char** argv)
 {

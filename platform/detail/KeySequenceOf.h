@@ -1,0 +1,5 @@
+#pragma once
+#include <QKeySequence>
+
+// A key coded as ShortCut codes it, for Qt.
+QKeySequence KeySequenceOf(int shortCut);
