@@ -75,15 +75,19 @@ std::vector<Block>::iterator BestFit(std::size_t size)
 
 }  // namespace
 
+// Mapping and unmapping happen outside the lock: unmapping a large block takes milliseconds, and
+// the GUI thread lets go of its pictures while workers take theirs.
 RecycledBuffer::RecycledBuffer(std::size_t size)
 {
-    const std::lock_guard lock(KeptLock());
-    std::vector<Block>& kept = Kept();
-    if (auto block = BestFit(size); block != kept.end()) {
-        FData = block->data;
-        FCapacity = block->capacity;
-        kept.erase(block);
-        return;
+    {
+        const std::lock_guard lock(KeptLock());
+        std::vector<Block>& kept = Kept();
+        if (auto block = BestFit(size); block != kept.end()) {
+            FData = block->data;
+            FCapacity = block->capacity;
+            kept.erase(block);
+            return;
+        }
     }
     FCapacity = WithHeadroom(size);
     FData = Allocate(FCapacity);
@@ -119,17 +123,21 @@ void RecycledBuffer::GiveBack()
         Release(std::exchange(FData, nullptr), FCapacity);
         return;
     }
-    const std::lock_guard lock(KeptLock());
-    std::vector<Block>& kept = Kept();
-    kept.push_back({std::exchange(FData, nullptr), FCapacity});
-    std::size_t keptBytes = 0;
-    for (const Block& block : kept)
-        keptBytes += block.capacity;
-    // The oldest go first.
-    while (kept.size() > kKeptBlocks || keptBytes > kKeptBytes) {
-        keptBytes -= kept.front().capacity;
-        Release(kept.front().data, kept.front().capacity);
-        kept.erase(kept.begin());
+    std::vector<Block> released;
+    {
+        const std::lock_guard lock(KeptLock());
+        std::vector<Block>& kept = Kept();
+        kept.push_back({std::exchange(FData, nullptr), std::exchange(FCapacity, 0)});
+        std::size_t keptBytes = 0;
+        for (const Block& block : kept)
+            keptBytes += block.capacity;
+        // The oldest go first.
+        while (kept.size() > kKeptBlocks || keptBytes > kKeptBytes) {
+            keptBytes -= kept.front().capacity;
+            released.push_back(kept.front());
+            kept.erase(kept.begin());
+        }
     }
-    FCapacity = 0;
+    for (const Block& block : released)
+        Release(block.data, block.capacity);
 }
