@@ -108,12 +108,16 @@ void CopyFigure(const BenchInputs& inputs, FileSystemType type, const std::strin
     const std::vector<std::string> photos =
         LinkPhotos(inputs.Path("plain.jpg"), inputs.Path("copy-from-" + std::string(volume.Kind().name) + "/"), 200);
     const Comparison copy = Compare(
-        3, [&] { RunShellOperation(FO_COPY, photos, target); },
+        5, [&] { RunShellOperation(FO_COPY, photos, target); },
         [&] {
             RunProgram(WithPrefix({"cp", "--preserve=" + preserve, "-t", target}, photos));
             RunProgram({"sync"});
         },
-        [&] { EmptyFolder(target); });
+        [&] {
+            // Neither side pays for writing out the last one's deletions.
+            EmptyFolder(target);
+            ::sync();
+        });
     PrintFigure(name, copy, goal);
 }
 
