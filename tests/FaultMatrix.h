@@ -2,12 +2,14 @@
 #include <QCryptographicHash>
 #include <QTest>
 
+#include <chrono>
 #include <climits>
 #include <fnmatch.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <sys/mount.h>
 
 #include "platform/detail/PlatformOnly.h"
@@ -188,21 +190,30 @@ public:
         }
         if (system("command -v trash-list >/dev/null 2>&1") != 0)
             return;  // trash-cli is not installed: the records alone are checked
+        // trash-list walks the machine's mount table, which the other filesystem tests change as they
+        // mount and unmount their volumes; once in many runs it missed a volume then. It is asked again
+        // while it differs: a record it cannot list stays unlisted however often it is asked.
         std::multiset<std::string> listed;
-        FILE* pipe = popen(("XDG_DATA_HOME='" + Path("data") + "' trash-list 2>/dev/null").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char line[4096];
-        while (fgets(line, sizeof line, pipe)) {
-            std::string text = line;
-            const auto at = text.find(Path(""));
-            if (at == std::string::npos)
-                continue;  // another trash of the machine
-            text = text.substr(at);
-            if (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            listed.insert(text);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            listed.clear();
+            FILE* pipe = popen(("XDG_DATA_HOME='" + Path("data") + "' trash-list 2>/dev/null").c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            char line[4096];
+            while (fgets(line, sizeof line, pipe)) {
+                std::string text = line;
+                const auto at = text.find(Path(""));
+                if (at == std::string::npos)
+                    continue;  // another trash of the machine
+                text = text.substr(at);
+                if (!text.empty() && text.back() == '\n')
+                    text.pop_back();
+                listed.insert(text);
+            }
+            pclose(pipe);
+            if (listed == recorded)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        pclose(pipe);
         EXPECT_EQ(listed, recorded);
     }
 
