@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev libjpeg62-turbo-dev
   libgtest-dev googletest
   xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
-  trash-cli gvfs poppler-utils python3-xlib
+  trash-cli gvfs poppler-utils python3 python3-xlib
   exfat-fuse exfatprogs ntfs-3g dosfstools fusefat xfsprogs btrfs-progs util-linux
   libqt6svg6 librsvg2-bin desktop-file-utils appstream mandoc dpkg-dev
   "$@"
