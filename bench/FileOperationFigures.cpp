@@ -97,7 +97,13 @@ void MoveFigure(const BenchInputs& inputs)
 }
 
 // Copying a card's worth of photos onto another filesystem, made and mounted for the figure: what cp
-// and one sync do is the floor. preserve: what cp can keep there.
+// and sync do is the floor. preserve: what cp can keep there.
+//
+// A card here is an image file behind a loop device, which adds a cache of its own: the image file's.
+// sync flushes the filesystems first and the devices last, so one sync leaves the card's blocks dirty
+// in the image file's cache (a gigabyte of them after 120 photos), where a real card would have them
+// on the card; a second sync writes them out. Our copies' flushes go through to the disk, so the
+// floor syncs twice.
 void CopyFigure(const BenchInputs& inputs, FileSystemType type, const std::string& name, const std::string& preserve,
                 const std::string& goal)
 {
@@ -112,10 +118,12 @@ void CopyFigure(const BenchInputs& inputs, FileSystemType type, const std::strin
         [&] {
             RunProgram(WithPrefix({"cp", "--preserve=" + preserve, "-t", target}, photos));
             RunProgram({"sync"});
+            RunProgram({"sync"});
         },
         [&] {
             // Neither side pays for writing out the last one's deletions.
             EmptyFolder(target);
+            ::sync();
             ::sync();
         });
     PrintFigure(name, copy, goal);
