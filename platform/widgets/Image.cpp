@@ -10,6 +10,7 @@
 #include "platform/graphics/BackgroundDecoder.h"
 #include "platform/graphics/DecodedBitmaps.h"
 #include "platform/graphics/JpegImage.h"
+#include "platform/runtime/FileVersion.h"
 #include "platform/widgets/ErrorReport.h"
 #include "platform/widgets/Layout.h"
 

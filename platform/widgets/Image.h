@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/graphics/Picture.h"
-#include "platform/runtime/FileVersion.h"
 #include "platform/widgets/Control.h"
 
 #include <functional>

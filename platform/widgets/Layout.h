@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/widgets/Component.h"
 #include "platform/widgets/LayoutValue.h"
